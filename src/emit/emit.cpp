@@ -1,0 +1,101 @@
+#include "emit/emit.h"
+
+#include "map/map.h"
+
+namespace {
+
+// Both files open with the same block; only the suffix in it differs.
+// ctime's text ends in a newline, which ends the time line.
+void emit_comment(FILE *fp, const char *varname, char suffix, const time_t &timer) {
+    const char *when = std::ctime(&timer);
+    std::fprintf(fp, "/*\n * %s.%c\n * %s */\n", varname, suffix, when ? when : "(unknown time)\n");
+}
+
+// Writes a run of cnt cells of value ch: full runs of RUN_MAX first, then
+// the rest, if any, in one shorter byte.
+void flush_run(FILE *cfp, unsigned char ch, int cnt) {
+    for (; cnt >= RUN_MAX; cnt -= RUN_MAX)
+        put_cell(cfp, (ch | ((RUN_MAX - 1) << 6)) & 0xFFu);
+    if (cnt > 0)
+        put_cell(cfp, (ch | ((cnt - 1) << 6)) & 0xFFu);
+}
+
+}  // namespace
+
+void put_cell(FILE *fp, unsigned value) {
+    static const char HEX[] = "0123456789abcdef";
+    const char lit[5] = {'0', 'x', HEX[(value >> 4) & 0xF], HEX[value & 0xF], ','};
+    std::fwrite(lit, 1, sizeof lit, fp);
+}
+
+void emit_header(FILE *hfp, const char *varname, const Bounds &bounds, const time_t &timer) {
+    emit_comment(hfp, varname, 'h', timer);
+    std::fprintf(hfp,
+                 "#ifndef %s_H_INCLUDED\n"
+                 "#define %s_H_INCLUDED\n"
+                 "#define %s_W %d\n"
+                 "#define %s_H %d\n"
+                 "extern const unsigned char %s[];\n"
+                 "#endif\n",
+                 varname, varname, varname, static_cast<int>(bounds.w), varname,
+                 static_cast<int>(bounds.h), varname);
+}
+
+void emit_source_head(FILE *cfp, const char *varname, const time_t &timer) {
+    emit_comment(cfp, varname, 'c', timer);
+    std::fprintf(cfp, "const unsigned char %s[] = {\n", varname);
+}
+
+void emit_plain(FILE *cfp, const unsigned char *buf, const Bounds &bounds) {
+    // With no columns the rows still end, as empty lines.
+    for (int32_t row = 0; row < bounds.h; row++) {
+        for (int32_t col = 0; col < bounds.w; col++)
+            put_cell(cfp, cell_at(buf, bounds, row, col));
+        std::fputc('\n', cfp);
+    }
+}
+
+void emit_packed(FILE *cfp, const unsigned char *buf, const Bounds &bounds) {
+    if (!has_cells(bounds))
+        return;
+    // A run is written when the scan meets the first cell that differs
+    // from it, so its bytes land on the line of the row holding that cell;
+    // a row that closed no run adds no line.
+    unsigned char ch = cell_at(buf, bounds, 0, 0);
+    int cnt = 0;
+    for (int32_t row = 0; row < bounds.h; row++) {
+        bool oflag = false;
+        for (int32_t col = 0; col < bounds.w; col++) {
+            unsigned char c = cell_at(buf, bounds, row, col);
+            if (c == ch) {
+                cnt++;
+            } else {
+                flush_run(cfp, ch, cnt);
+                ch = c;
+                cnt = 1;
+                oflag = true;
+            }
+        }
+        if (oflag)
+            std::fputc('\n', cfp);
+    }
+    // The scan starts on the top-left cell, so the last run is never empty.
+    flush_run(cfp, ch, cnt);
+    std::fputc('\n', cfp);
+}
+
+void emit_source_tail(FILE *cfp) { std::fputs("};\n", cfp); }
+
+bool find_unpackable(const unsigned char *buf, const Bounds &bounds, int *index) {
+    if (!has_cells(bounds))
+        return false;
+    for (int32_t row = 0; row < bounds.h; row++) {
+        for (int32_t col = 0; col < bounds.w; col++) {
+            if (cell_at(buf, bounds, row, col) >= PACK_LIMIT) {
+                *index = static_cast<int>(cell_index(bounds, row, col));
+                return true;
+            }
+        }
+    }
+    return false;
+}

@@ -1,0 +1,18 @@
+// Building the one-line failure messages.
+#ifndef TILECUT_FAIL_H
+#define TILECUT_FAIL_H
+
+#include <string>
+
+// Sets *err to the printf-style message; always returns false, so a
+// failing step can end with "return fail(err, ...)".
+bool fail(std::string *err, const char *fmt, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+
+// "<what> <name>: <the system's reason for errno>".
+bool fail_errno(std::string *err, const char *what, const char *name);
+
+#endif

@@ -1,0 +1,131 @@
+#include "e2e.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#ifndef TILECUT_BIN
+#error "TILECUT_BIN must name the tool under test"
+#endif
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    std::string templ = (fs::temp_directory_path() / "tilecut-test-XXXXXX").string();
+    if (!mkdtemp(&templ[0]))
+        throw std::runtime_error("mkdtemp failed");
+    path_ = templ;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+std::string read_file(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::string &path, const std::string &bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+namespace {
+
+// Reads both pipes to their ends, whichever the child writes first.
+void drain(int out_fd, int err_fd, RunResult *r) {
+    struct pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+    std::string *dest[2] = {&r->out, &r->err};
+    int open_fds = 2;
+    while (open_fds > 0) {
+        if (poll(fds, 2, -1) < 0)
+            break;
+        for (int i = 0; i < 2; i++) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            char chunk[4096];
+            ssize_t n = read(fds[i].fd, chunk, sizeof chunk);
+            if (n > 0) {
+                dest[i]->append(chunk, static_cast<size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                open_fds--;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+RunResult run_tool(const std::string &dir, const std::vector<std::string> &args,
+                   const RunOptions &opt) {
+    std::vector<std::string> store = args;
+    store.insert(store.begin(), TILECUT_BIN);
+    std::vector<char *> argv;
+    for (std::string &s : store)
+        argv.push_back(&s[0]);
+    argv.push_back(nullptr);
+
+    // Pipes rather than files for the streams: they show nowhere among the
+    // files the run leaves, and a file-size limit does not apply to them.
+    int out[2];
+    int err[2];
+    if (pipe(out) != 0 || pipe(err) != 0)
+        throw std::runtime_error("pipe failed");
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0 || chdir(dir.c_str()) != 0)
+            _exit(127);
+        close(out[0]);
+        close(err[0]);
+        umask(static_cast<mode_t>(opt.umask));
+        if (opt.fsize_zero) {
+            // With SIGXFSZ ignored, a write past the limit fails with EFBIG.
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit lim = {0, 0};
+            setrlimit(RLIMIT_FSIZE, &lim);
+        }
+        char *empty[] = {nullptr};
+        execv(TILECUT_BIN, opt.no_argv0 ? empty : argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    RunResult r;
+    drain(out[0], err[0], &r);
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        r.status = WEXITSTATUS(status);
+    return r;
+}
+
+std::map<std::string, std::string> snapshot(const std::string &dir) {
+    std::map<std::string, std::string> entries;
+    for (const auto &e : fs::recursive_directory_iterator(dir)) {
+        const std::string name = fs::relative(e.path(), dir).string();
+        if (e.is_symlink()) {
+            entries[name] = "link to " + fs::read_symlink(e.path()).string();
+        } else if (e.is_directory()) {
+            entries[name] = "folder";
+        } else {
+            struct stat st;
+            stat(e.path().c_str(), &st);
+            entries[name] = "mode " + std::to_string(st.st_mode & 07777) + ": " +
+                            read_file(e.path().string());
+        }
+    }
+    return entries;
+}

@@ -1,0 +1,52 @@
+#!/bin/sh
+# Converts two rectangles of the sample map, plain and packed, and builds
+# the consumer program with them for one target:
+#   run.sh TILECUT SOURCE_DIR 6502|z80|host
+# 6502: cc65 for the sim6502 target, run in sim65.
+# z80:  SDCC for the Z80, compiled and linked.
+# host: the system's C compiler, run.
+set -eu
+tilecut=$1
+src=$2
+target=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+map="$src/sample/title.map"
+"$tilecut" -c "$map" whole 0,0,32,21
+"$tilecut" "$map" wholep 0,0,32,21
+# Rows 70 wide starting two cells before a row's end: they run on across
+# map rows and overlap.
+"$tilecut" -c "$map" wide -2,3,70,5
+"$tilecut" "$map" widep -2,3,70,5
+files="$src/tests/targets/consumer.c whole.c wholep.c wide.c widep.c"
+inc="-I. -I$src/include"
+
+case $target in
+6502)
+    # shellcheck disable=SC2086
+    cl65 -t sim6502 -O $inc -o consumer.prg $files
+    sim65 consumer.prg
+    ;;
+z80)
+    rels=""
+    for f in $files; do
+        # shellcheck disable=SC2086
+        sdcc -mz80 --std-c89 $inc -c "$f" -o "$(basename "$f" .c).rel"
+        rels="$rels $(basename "$f" .c).rel"
+    done
+    # shellcheck disable=SC2086
+    sdcc -mz80 -o consumer.ihx $rels
+    test -s consumer.ihx
+    ;;
+host)
+    # shellcheck disable=SC2086
+    cc -std=c89 -pedantic -Wall -Wextra -Werror $inc -o consumer $files
+    ./consumer
+    ;;
+*)
+    echo "run.sh: unknown target $target" >&2
+    exit 2
+    ;;
+esac
