@@ -122,6 +122,14 @@ TEST(Emit, FindUnpackableGivesFirstCellInScanOrder) {
     ASSERT_TRUE(find_unpackable(f.buf, f.bounds, &index));
     EXPECT_EQ(index, 4 + 3 * 32);
 
+    // Packed, these would merge the cell's top bits with the run length.
+    Fixture merge(0, 0, {{0x01, 0x01, 0x41}});
+    ASSERT_TRUE(find_unpackable(merge.buf, merge.bounds, &index));
+    EXPECT_EQ(index, 2);
+    Fixture pair(0, 0, {{0x41, 0x41}});
+    ASSERT_TRUE(find_unpackable(pair.buf, pair.bounds, &index));
+    EXPECT_EQ(index, 0);
+
     Fixture ok(4, 2, {{1, 63, 2}, {0, 0, 0}});
     EXPECT_FALSE(find_unpackable(ok.buf, ok.bounds, &index));
 }
