@@ -4,7 +4,7 @@
 #   run.sh TILECUT SOURCE_DIR 6502|z80|host
 # 6502: cc65 for the sim6502 target, run in sim65.
 # z80:  SDCC for the Z80, compiled and linked.
-# host: the system's C compiler, run.
+# strict: gcc and clang as C89, C99, C11 and C++17, warnings as errors, run.
 set -eu
 tilecut=$1
 src=$2
@@ -20,7 +20,9 @@ map="$src/sample/title.map"
 # map rows and overlap.
 "$tilecut" -c "$map" wide -2,3,70,5
 "$tilecut" "$map" widep -2,3,70,5
-files="$src/tests/targets/consumer.c whole.c wholep.c wide.c widep.c"
+# A copy of the program, since cl65 puts objects beside their sources.
+cp "$src/tests/targets/consumer.c" .
+files="consumer.c whole.c wholep.c wide.c widep.c"
 inc="-I. -I$src/include"
 
 case $target in
@@ -40,10 +42,32 @@ z80)
     sdcc -mz80 -o consumer.ihx $rels
     test -s consumer.ihx
     ;;
-host)
-    # shellcheck disable=SC2086
-    cc -std=c89 -pedantic -Wall -Wextra -Werror $inc -o consumer $files
-    ./consumer
+strict)
+    strict="-pedantic -Wall -Wextra -Werror"
+    for cc in gcc clang; do
+        command -v $cc >/dev/null || { echo "run.sh: $cc not found" >&2; exit 1; }
+        for std in c89 c99 c11; do
+            # shellcheck disable=SC2086
+            $cc -std=$std $strict $inc -o consumer $files
+            ./consumer || { echo "run.sh: $cc -std=$std: consumer failed" >&2; exit 1; }
+        done
+    done
+    # As C++, a const array has internal linkage unless a declaration of
+    # it as extern comes first, so each source is compiled after its header.
+    for cxx in g++ clang++; do
+        objs=""
+        for f in $files; do
+            stem=$(basename "$f" .c)
+            pre=""
+            [ -f "$stem.h" ] && pre="-include $stem.h"
+            # shellcheck disable=SC2086
+            $cxx -x c++ -std=c++17 $strict $inc $pre -c "$f" -o "$stem.o"
+            objs="$objs $stem.o"
+        done
+        # shellcheck disable=SC2086
+        $cxx -o consumer $objs
+        ./consumer || { echo "run.sh: $cxx -std=c++17: consumer failed" >&2; exit 1; }
+    done
     ;;
 *)
     echo "run.sh: unknown target $target" >&2
