@@ -24,9 +24,10 @@ bool out_open(OutFile *out, const char *path, std::string *err) {
     // The temporary name is kept short so that it fits wherever the final
     // name does; the process id and a counter make it unique.
     const std::string dir = folder_of(path);
+    static unsigned serial = 0;  // both outputs of a run share the process id
     int fd = -1;
-    for (unsigned n = 0; fd < 0 && n < 100; n++) {
-        out->tmp = dir + ".tilecut-" + std::to_string(getpid()) + "-" + std::to_string(n) + ".tmp";
+    for (unsigned tries = 0; fd < 0 && tries < 100; tries++) {
+        out->tmp = dir + ".tilecut-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".tmp";
         fd = open(out->tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;

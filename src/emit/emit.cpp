@@ -22,10 +22,21 @@ void flush_run(FILE *cfp, unsigned char ch, int cnt) {
 
 }  // namespace
 
+// The tool is single-threaded, so the streams need no locking; a call of
+// fwrite or fprintf per cell would cost more than the rest of the run.
+#if defined(_WIN32)
+#define put_char _putc_nolock
+#else
+#define put_char putc_unlocked
+#endif
+
 void put_cell(FILE *fp, unsigned value) {
     static const char HEX[] = "0123456789abcdef";
-    const char lit[5] = {'0', 'x', HEX[(value >> 4) & 0xF], HEX[value & 0xF], ','};
-    std::fwrite(lit, 1, sizeof lit, fp);
+    put_char('0', fp);
+    put_char('x', fp);
+    put_char(HEX[(value >> 4) & 0xF], fp);
+    put_char(HEX[value & 0xF], fp);
+    put_char(',', fp);
 }
 
 void emit_header(FILE *hfp, const char *varname, const Bounds &bounds, const time_t &timer) {
@@ -51,7 +62,7 @@ void emit_plain(FILE *cfp, const unsigned char *buf, const Bounds &bounds) {
     for (int32_t row = 0; row < bounds.h; row++) {
         for (int32_t col = 0; col < bounds.w; col++)
             put_cell(cfp, cell_at(buf, bounds, row, col));
-        std::fputc('\n', cfp);
+        put_char('\n', cfp);
     }
 }
 
@@ -77,11 +88,11 @@ void emit_packed(FILE *cfp, const unsigned char *buf, const Bounds &bounds) {
             }
         }
         if (oflag)
-            std::fputc('\n', cfp);
+            put_char('\n', cfp);
     }
     // The scan starts on the top-left cell, so the last run is never empty.
     flush_run(cfp, ch, cnt);
-    std::fputc('\n', cfp);
+    put_char('\n', cfp);
 }
 
 void emit_source_tail(FILE *cfp) { std::fputs("};\n", cfp); }
