@@ -6,6 +6,14 @@
 
 #include "run.h"
 
+#ifdef _WIN32
+// Has the start-up code expand * and ? in arguments outside double quotes,
+// as a shell would elsewhere.
+extern "C" {
+int _dowildcard = -1;
+}
+#endif
+
 namespace {
 
 // Help and version go to standard output; a failed write there is an error.

@@ -1,56 +1,31 @@
 #include "outfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstring>
 
 #include "fail.h"
-
-namespace {
-
-// The folder part of path, with its trailing slash ("" for the current one).
-std::string folder_of(const char *path) {
-    const char *slash = std::strrchr(path, '/');
-    return slash ? std::string(path, slash + 1) : std::string();
-}
-
-}  // namespace
+#include "sysfile.h"
 
 bool out_open(OutFile *out, const char *path, std::string *err) {
     out->path = path;
     // The temporary name is kept short so that it fits wherever the final
-    // name does; the process id and a counter make it unique.
-    const std::string dir = folder_of(path);
+    // name does; the process id and a serial number make it unique.
     static unsigned serial = 0;  // both outputs of a run share the process id
-    int fd = -1;
-    for (unsigned tries = 0; fd < 0 && tries < 100; tries++) {
-        out->tmp = dir + ".tilecut-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".tmp";
-        fd = open(out->tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
+    const std::string dir(path, path_tail(path));
+    for (unsigned tries = 0; !out->fp && tries < 100; tries++) {
+        out->tmp = dir + ".tilecut-" + std::to_string(process_id()) + "-" +
+                   std::to_string(serial++) + ".tmp";
+        out->fp = create_new(out->tmp.c_str());
+        if (!out->fp && errno != EEXIST)
             break;
     }
-    if (fd < 0) {
+    if (!out->fp) {
         out->tmp.clear();
         return fail_errno(err, "cannot create", path);
     }
-    struct stat st;
-    if (stat(path, &st) == 0 && S_ISREG(st.st_mode) && fchmod(fd, st.st_mode & 07777) != 0) {
-        int e = errno;
-        close(fd);
-        errno = e;
+    if (!copy_permissions(out->fp, path)) {
+        fail_errno(err, "cannot create", path);
         out_discard(out);
-        return fail_errno(err, "cannot create", path);
-    }
-    out->fp = fdopen(fd, "w");
-    if (!out->fp) {
-        int e = errno;
-        close(fd);
-        errno = e;
-        out_discard(out);
-        return fail_errno(err, "cannot create", path);
+        return false;
     }
     return true;
 }
@@ -73,7 +48,7 @@ bool out_close(OutFile *out, std::string *err) {
 }
 
 bool out_commit(OutFile *out, std::string *err) {
-    if (std::rename(out->tmp.c_str(), out->path) != 0)
+    if (!replace_file(out->tmp.c_str(), out->path))
         return fail_errno(err, "cannot write", out->path);
     out->tmp.clear();
     return true;
@@ -85,7 +60,7 @@ void out_discard(OutFile *out) {
         out->fp = nullptr;
     }
     if (!out->tmp.empty()) {
-        unlink(out->tmp.c_str());
+        remove_file(out->tmp.c_str());
         out->tmp.clear();
     }
 }

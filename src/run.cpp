@@ -1,7 +1,5 @@
 #include "run.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include "fail.h"
 #include "map/map.h"
 #include "outfile.h"
+#include "sysfile.h"
 
 #ifndef TILECUT_VERSION
 #define TILECUT_VERSION "unknown"
@@ -61,22 +60,19 @@ bool form_path(char (&path)[PATH_LEN], const char *varname, char suffix) {
     return len >= 0 && len < PATH_LEN;
 }
 
-bool same_file(const struct stat &a, const struct stat &b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Refuses outputs that would replace the map, under any spelling of its
 // path, and outputs that are folders (a rename could not replace them).
 bool check_outputs(FILE *nfp, const char *namfile, const char *const paths[2], std::string *err) {
-    struct stat map_st;
-    bool have_map = fstat(fileno(nfp), &map_st) == 0;
+    FileId map_id;
+    const bool have_map = stream_identity(nfp, &map_id);
     for (int i = 0; i < 2; i++) {
-        struct stat st;
-        if (stat(paths[i], &st) != 0)
+        FileId id;
+        const PathKind kind = path_identity(paths[i], &id);
+        if (kind == PATH_MISSING)
             continue;
-        if (have_map && same_file(st, map_st))
+        if (have_map && id == map_id)
             return fail(err, "map file %s is the same file as output %s", namfile, paths[i]);
-        if (S_ISDIR(st.st_mode)) {
+        if (kind == PATH_FOLDER) {
             errno = EISDIR;
             return fail_errno(err, "cannot write", paths[i]);
         }

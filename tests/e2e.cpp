@@ -72,8 +72,10 @@ void drain(int out_fd, int err_fd, RunResult *r) {
 
 RunResult run_tool(const std::string &dir, const std::vector<std::string> &args,
                    const RunOptions &opt) {
-    std::vector<std::string> store = args;
-    store.insert(store.begin(), TILECUT_BIN);
+    std::vector<std::string> store = opt.command;
+    if (store.empty())
+        store.push_back(TILECUT_BIN);
+    store.insert(store.end(), args.begin(), args.end());
     std::vector<char *> argv;
     for (std::string &s : store)
         argv.push_back(&s[0]);
@@ -99,7 +101,7 @@ RunResult run_tool(const std::string &dir, const std::vector<std::string> &args,
             setrlimit(RLIMIT_FSIZE, &lim);
         }
         char *empty[] = {nullptr};
-        execv(TILECUT_BIN, opt.no_argv0 ? empty : argv.data());
+        execvp(argv[0], opt.no_argv0 ? empty : argv.data());
         _exit(127);
     }
     close(out[1]);

@@ -13,6 +13,7 @@ struct RunResult {
 };
 
 struct RunOptions {
+    std::vector<std::string> command;  // what runs the tool; empty for the built binary
     bool no_argv0 = false;    // start the tool with an empty argument vector
     bool fsize_zero = false;  // every write to a file fails with EFBIG
     int umask = 022;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,67 @@
 namespace {
 
 const std::string USAGE_TAIL = " [-c] namfile name x,y,w,h\n";
+
+// The tool under test: the built binary, or, where TILECUT_WINDOWS_EXE
+// names a Windows build, that under wine (TILECUT_WINE, by default
+// Debian's loader).
+struct Platform {
+    const char *name;
+    bool windows;
+};
+
+void PrintTo(const Platform &p, std::ostream *os) { *os << p.name; }
+
+class EndToEnd : public ::testing::TestWithParam<Platform> {
+  protected:
+    void SetUp() override {
+        if (!windows())
+            return;
+        const char *exe = std::getenv("TILECUT_WINDOWS_EXE");
+        if (!exe || !*exe)
+            GTEST_SKIP() << "TILECUT_WINDOWS_EXE names no Windows build";
+        setenv("WINEDEBUG", "-all", 0);  // wine's own messages would mix with the tool's
+        const char *wine = std::getenv("TILECUT_WINE");
+        command_ = {wine && *wine ? wine : "/usr/lib/wine/wine64", exe};
+    }
+
+    bool windows() const { return GetParam().windows; }
+
+    RunResult run(const std::string &dir, const std::vector<std::string> &args,
+                  RunOptions opt = RunOptions()) {
+        opt.command = command_;
+        RunResult r = run_tool(dir, args, opt);
+        r.out = text(r.out, "standard output");
+        r.err = text(r.err, "standard error");
+        return r;
+    }
+
+    // A text file the tool wrote, with its line ends as on Linux: on
+    // Windows every line must end in CR LF.
+    std::string output(const std::string &path) { return text(read_file(path), path); }
+
+  private:
+    std::string text(const std::string &bytes, const std::string &what) {
+        if (!windows())
+            return bytes;
+        std::string lf;
+        for (size_t i = 0; i < bytes.size(); i++) {
+            if (bytes.compare(i, 2, "\r\n") == 0)
+                i++;
+            else
+                EXPECT_NE(bytes[i], '\n') << what << ": a line end without CR at " << i;
+            lf += bytes[i];
+        }
+        return lf;
+    }
+
+    std::vector<std::string> command_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Native, EndToEnd, ::testing::Values(Platform{"Native", false}),
+                         [](const auto &) { return "Native"; });
+INSTANTIATE_TEST_SUITE_P(Windows, EndToEnd, ::testing::Values(Platform{"Windows", true}),
+                         [](const auto &) { return "Windows"; });
 
 // A whole map whose byte n is n mod 61, so that every cell is packable and
 // neighbouring cells differ.
@@ -41,39 +103,55 @@ std::string expected_source(const std::string &name, const std::string &when,
            listing + "};\n";
 }
 
-TEST(EndToEnd, PlainConversion) {
+TEST_P(EndToEnd, PlainConversion) {
     TempDir dir;
     write_file(dir / "map.bin", counting_map());
-    RunResult r = run_tool(dir.path(), {"map.bin", "title", "30,1,3,2"});
+    RunResult r = run(dir.path(), {"map.bin", "title", "30,1,3,2"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
 
-    const std::string h = read_file(dir / "title.h");
+    const std::string h = output(dir / "title.h");
     const std::string when = time_line(h);
     ASSERT_EQ(when.size(), 3u + 24u + 1u) << when;
     // Indexes 62, 63, 64 and 94, 95, 96: each row runs on into the next.
     EXPECT_EQ(h, expected_header("title", when, 3, 2));
-    EXPECT_EQ(read_file(dir / "title.c"),
+    EXPECT_EQ(output(dir / "title.c"),
               expected_source("title", when, "0x01,0x02,0x03,\n0x21,0x22,0x23,\n"));
 }
 
-TEST(EndToEnd, PackedConversion) {
+TEST_P(EndToEnd, PackedConversion) {
     TempDir dir;
     std::string map(2048, '\0');
     map.replace(64, 5, "\x05\x05\x05\x05\x05");
     map.replace(96, 3, "\x05\x07\x07");
     write_file(dir / "map.bin", map);
-    RunResult r = run_tool(dir.path(), {"-c", "map.bin", "lvl", "0,2,3,2", "extra"});
+    RunResult r = run(dir.path(), {"-c", "map.bin", "lvl", "0,2,3,2", "extra"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out + r.err, "");
-    const std::string h = read_file(dir / "lvl.h");
+    const std::string h = output(dir / "lvl.h");
     const std::string when = time_line(h);
     EXPECT_EQ(h, expected_header("lvl", when, 3, 2));
-    EXPECT_EQ(read_file(dir / "lvl.c"), expected_source("lvl", when, "0xc5,\n0x47,\n"));
+    EXPECT_EQ(output(dir / "lvl.c"), expected_source("lvl", when, "0xc5,\n0x47,\n"));
 }
 
-TEST(EndToEnd, ShortMapAndRectanglesWithoutCells) {
+TEST_P(EndToEnd, MapIsReadAsBytes) {
+    // CR, Ctrl-Z and LF are cells like any other: no line-end translation,
+    // and no end of file at Ctrl-Z.
+    TempDir dir;
+    write_file(dir / "map.bin", std::string("\x0d\x0a\x1a\x0d\x1a\x1a\x0d\x0a\xff", 9));
+    RunResult r = run(dir.path(), {"map.bin", "a", "0,0,5,2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string src = output(dir / "a.c");
+    EXPECT_EQ(src, expected_source("a", time_line(src),
+                                   "0x0d,0x0a,0x1a,0x0d,0x1a,\n0x00,0x00,0x00,0x00,0x00,\n"));
+    r = run(dir.path(), {"-c", "map.bin", "a", "3,0,3,1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string packed = output(dir / "a.c");
+    EXPECT_EQ(packed, expected_source("a", time_line(packed), "0x0d,\n0x5a,\n"));
+}
+
+TEST_P(EndToEnd, ShortMapAndRectanglesWithoutCells) {
     TempDir dir;
     write_file(dir / "tiny.bin", "\x09");
     const struct {
@@ -86,14 +164,16 @@ TEST(EndToEnd, ShortMapAndRectanglesWithoutCells) {
         {{"-c", "tiny.bin", "a", "0,70,5,0"}, ""},
     };
     for (const auto &c : cases) {
-        RunResult r = run_tool(dir.path(), c.args);
+        RunResult r = run(dir.path(), c.args);
         ASSERT_EQ(r.status, 0) << r.err;
-        const std::string src = read_file(dir / "a.c");
+        const std::string src = output(dir / "a.c");
         EXPECT_EQ(src, expected_source("a", time_line(src), c.listing));
     }
 }
 
-TEST(EndToEnd, ReplacesEarlierOutputsKeepingTheirPermissions) {
+TEST_P(EndToEnd, ReplacesEarlierOutputsKeepingTheirPermissions) {
+    if (windows())
+        GTEST_SKIP() << "POSIX permissions";
     TempDir dir;
     write_file(dir / "map.bin", counting_map());
     mkdir((dir / "sub").c_str(), 0755);
@@ -102,7 +182,7 @@ TEST(EndToEnd, ReplacesEarlierOutputsKeepingTheirPermissions) {
 
     RunOptions opt;
     opt.umask = 027;
-    RunResult r = run_tool(dir.path(), {"map.bin", "sub/t", "0,0,1,1"}, opt);
+    RunResult r = run(dir.path(), {"map.bin", "sub/t", "0,0,1,1"}, opt);
     ASSERT_EQ(r.status, 0) << r.err;
     struct stat st;
     ASSERT_EQ(stat((dir / "sub/t.h").c_str(), &st), 0);
@@ -113,38 +193,77 @@ TEST(EndToEnd, ReplacesEarlierOutputsKeepingTheirPermissions) {
     EXPECT_EQ(snapshot(dir.path()).size(), 4u);  // map, sub, and the outputs only
 }
 
-TEST(EndToEnd, UsageLine) {
+TEST_P(EndToEnd, ReplacesEarlierOutputs) {
+    TempDir dir;
+    write_file(dir / "map.bin", counting_map());
+    write_file(dir / "t.c", "earlier source");
+    write_file(dir / "t.h", "earlier header");
+    RunResult r = run(dir.path(), {"map.bin", "t", "1,0,2,1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string src = output(dir / "t.c");
+    EXPECT_EQ(src, expected_source("t", time_line(src), "0x01,0x02,\n"));
+    EXPECT_EQ(output(dir / "t.h"), expected_header("t", time_line(src), 2, 1));
+    EXPECT_EQ(snapshot(dir.path()).size(), 3u);
+}
+
+TEST_P(EndToEnd, UsageLine) {
     const std::vector<std::vector<std::string>> cases = {
         {}, {"map.bin"}, {"map.bin", "t"}, {"-c", "map.bin", "t"}, {"-cx", "a", "b"}};
     for (const auto &args : cases) {
         TempDir dir;
-        RunResult r = run_tool(dir.path(), args);
+        RunResult r = run(dir.path(), args);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, std::string("Usage: ") + TILECUT_BIN + USAGE_TAIL);
+        if (windows()) {
+            // The program name is the path that Windows gives it.
+            EXPECT_EQ(r.err.rfind("Usage: ", 0), 0u) << r.err;
+            EXPECT_EQ(r.err.substr(r.err.find(" [-c]")), USAGE_TAIL) << r.err;
+        } else {
+            EXPECT_EQ(r.err, std::string("Usage: ") + TILECUT_BIN + USAGE_TAIL);
+        }
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(snapshot(dir.path()).empty());
     }
+    if (windows())
+        return;
     TempDir dir;
     RunOptions opt;
     opt.no_argv0 = true;
-    RunResult r = run_tool(dir.path(), {}, opt);
+    RunResult r = run(dir.path(), {}, opt);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Usage: tilecut" + USAGE_TAIL);
 }
 
-TEST(EndToEnd, HelpAndVersion) {
+TEST_P(EndToEnd, HelpAndVersion) {
     TempDir dir;
     for (const char *arg : {"-h", "--help"}) {
-        RunResult r = run_tool(dir.path(), {arg});
+        RunResult r = run(dir.path(), {arg});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.out.rfind(std::string("Usage: ") + TILECUT_BIN + USAGE_TAIL, 0), 0u) << r.out;
+        EXPECT_EQ(r.out.rfind("Usage: ", 0), 0u) << r.out;
+        EXPECT_NE(r.out.find(USAGE_TAIL), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("x,y,w,h"), std::string::npos);
     }
-    RunResult r = run_tool(dir.path(), {"--version"});
+    RunResult r = run(dir.path(), {"--version"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("tilecut ", 0), 0u);
     EXPECT_TRUE(snapshot(dir.path()).empty());
+}
+
+TEST_P(EndToEnd, WildcardArguments) {
+    // The shell, or on Windows the start-up code, expands a pattern; one
+    // that matches nothing arrives unchanged.
+    if (!windows())
+        GTEST_SKIP() << "the shell expands patterns here";
+    TempDir dir;
+    write_file(dir / "map.bin", counting_map());
+    RunResult r = run(dir.path(), {"m?p.b*", "t", "1,0,2,1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string src = output(dir / "t.c");
+    EXPECT_EQ(src, expected_source("t", time_line(src), "0x01,0x02,\n"));
+
+    r = run(dir.path(), {"nothing*.bin", "u", "0,0,1,1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("tilecut: cannot open nothing*.bin: ", 0), 0u) << r.err;
 }
 
 // Each refused run: status 1, one line on standard error naming what
@@ -153,7 +272,8 @@ struct Refusal {
     const char *what;
     std::function<void(const TempDir &)> setup;  // after map.bin, t.c and t.h exist
     std::vector<std::string> args;
-    const char *message;  // standard error, after "tilecut: "
+    const char *message;          // standard error, after "tilecut: "
+    const char *windows_message;  // where Windows says it otherwise
     RunOptions opt;
 };
 
@@ -163,43 +283,46 @@ RunOptions fsize_zero() {
     return opt;
 }
 
-TEST(EndToEnd, RefusedRunsChangeNothing) {
+TEST_P(EndToEnd, RefusedRunsChangeNothing) {
     const auto none = [](const TempDir &) {};
     std::string map = counting_map();
     map[5 + 32 * 3] = 64;
     const std::string long_name(258, 'n');  // "<name>.c" is 260 characters, one too many
     const Refusal cases[] = {
         {"map missing", none, {"gone.bin", "t", "0,0,1,1"},
-         "cannot open gone.bin: No such file or directory\n", {}},
+         "cannot open gone.bin: No such file or directory\n", nullptr, {}},
         {"map is a folder", [](const TempDir &d) { mkdir((d / "maps").c_str(), 0755); },
-         {"maps", "t", "0,0,1,1"}, "cannot read maps: Is a directory\n", {}},
+         {"maps", "t", "0,0,1,1"}, "cannot read maps: Is a directory\n",
+         "cannot open maps: Permission denied\n", {}},
         {"output folder missing", none, {"map.bin", "nodir/t", "0,0,1,1"},
-         "cannot create nodir/t.h: No such file or directory\n", {}},
+         "cannot create nodir/t.h: No such file or directory\n", nullptr, {}},
         {"output folder is a file", none, {"map.bin", "map.bin/t", "0,0,1,1"},
-         "cannot create map.bin/t.h: Not a directory\n", {}},
+         "cannot create map.bin/t.h: Not a directory\n",
+         "cannot create map.bin/t.h: No such file or directory\n", {}},
         {"an output is a folder", [](const TempDir &d) { mkdir((d / "u.c").c_str(), 0755); },
-         {"map.bin", "u", "0,0,1,1"}, "cannot write u.c: Is a directory\n", {}},
+         {"map.bin", "u", "0,0,1,1"}, "cannot write u.c: Is a directory\n", nullptr, {}},
         {"map named as an output", [](const TempDir &d) { rename((d / "map.bin").c_str(), (d / "m.h").c_str()); },
-         {"m.h", "m", "0,0,1,1"}, "map file m.h is the same file as output m.h\n", {}},
+         {"m.h", "m", "0,0,1,1"}, "map file m.h is the same file as output m.h\n", nullptr, {}},
         {"output hard-linked to map", [](const TempDir &d) { link((d / "map.bin").c_str(), (d / "k.c").c_str()); },
-         {"map.bin", "k", "0,0,1,1"}, "map file map.bin is the same file as output k.c\n", {}},
+         {"map.bin", "k", "0,0,1,1"}, "map file map.bin is the same file as output k.c\n", nullptr, {}},
         {"output a symbolic link to map", [](const TempDir &d) { symlink("../map.bin", (d / "s/k.h").c_str()); },
-         {"./map.bin", "s/k", "0,0,1,1"}, "map file ./map.bin is the same file as output s/k.h\n", {}},
+         {"./map.bin", "s/k", "0,0,1,1"}, "map file ./map.bin is the same file as output s/k.h\n",
+         nullptr, {}},
         {"writes refused", none, {"map.bin", "t", "0,0,32,64"}, "cannot write t.h: File too large\n",
-         fsize_zero()},
+         "cannot write t.h: Input/output error\n", fsize_zero()},
         {"rectangle past the end", none, {"map.bin", "t", "0,63,32,2"},
-         "rectangle 0,63,32,2 reaches outside the 2048-byte map\n", {}},
+         "rectangle 0,63,32,2 reaches outside the 2048-byte map\n", nullptr, {}},
         {"rectangle before the start", none, {"-c", "map.bin", "t", "-1,0,2,1"},
-         "rectangle -1,0,2,1 reaches outside the 2048-byte map\n", {}},
+         "rectangle -1,0,2,1 reaches outside the 2048-byte map\n", nullptr, {}},
         {"row wider than the rest of the map", none, {"map.bin", "t", "1,0,2048,1"},
-         "rectangle 1,0,2048,1 reaches outside the 2048-byte map\n", {}},
+         "rectangle 1,0,2048,1 reaches outside the 2048-byte map\n", nullptr, {}},
         {"number past 32 bits", none, {"map.bin", "t", "0,0,1,2147483648"},
-         "rectangle field h is out of range: 2147483648\n", {}},
+         "rectangle field h is out of range: 2147483648\n", nullptr, {}},
         {"name too long", none, {"map.bin", long_name, "0,0,1,1"},
          "name nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn... is too long: output paths are limited to 259 characters\n",
-         {}},
+         nullptr, {}},
         {"packing a cell of 64", none, {"-c", "map.bin", "t", "0,0,32,8"},
-         "cannot pack the cell at column 5, row 3 of map.bin: value 0x40 is over 0x3f\n", {}},
+         "cannot pack the cell at column 5, row 3 of map.bin: value 0x40 is over 0x3f\n", nullptr, {}},
     };
     for (const Refusal &c : cases) {
         TempDir dir;
@@ -209,20 +332,46 @@ TEST(EndToEnd, RefusedRunsChangeNothing) {
         mkdir((dir / "s").c_str(), 0755);
         c.setup(dir);
         const auto before = snapshot(dir.path());
-        RunResult r = run_tool(dir.path(), c.args, c.opt);
+        RunResult r = run(dir.path(), c.args, c.opt);
+        const char *message = windows() && c.windows_message ? c.windows_message : c.message;
         EXPECT_EQ(r.status, 1) << c.what;
-        EXPECT_EQ(r.err, std::string("tilecut: ") + c.message) << c.what;
+        EXPECT_EQ(r.err, std::string("tilecut: ") + message) << c.what;
         EXPECT_EQ(r.out, "") << c.what;
         EXPECT_EQ(snapshot(dir.path()), before) << c.what;
     }
 }
 
-TEST(EndToEnd, PlainListingKeepsCellsOf64AndMore) {
+TEST_P(EndToEnd, MapUnderAnotherSpellingOnWindows) {
+    // Windows paths ignore case and take backslashes; the map must be
+    // found behind those spellings of an output's path as well.
+    if (!windows())
+        GTEST_SKIP() << "paths here are case-sensitive and take no backslashes";
+    const struct {
+        std::vector<std::string> args;
+        const char *message;
+    } cases[] = {
+        {{"m.c", "M", "0,0,1,1"}, "tilecut: map file m.c is the same file as output M.c\n"},
+        {{"s\\..\\m.c", "m", "0,0,1,1"},
+         "tilecut: map file s\\..\\m.c is the same file as output m.c\n"},
+    };
+    for (const auto &c : cases) {
+        TempDir dir;
+        write_file(dir / "m.c", counting_map());
+        mkdir((dir / "s").c_str(), 0755);
+        const auto before = snapshot(dir.path());
+        RunResult r = run(dir.path(), c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_EQ(snapshot(dir.path()), before);
+    }
+}
+
+TEST_P(EndToEnd, PlainListingKeepsCellsOf64AndMore) {
     TempDir dir;
     write_file(dir / "map.bin", "\x40\xff");
-    RunResult r = run_tool(dir.path(), {"map.bin", "t", "0,0,2,1"});
+    RunResult r = run(dir.path(), {"map.bin", "t", "0,0,2,1"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string src = read_file(dir / "t.c");
+    const std::string src = output(dir / "t.c");
     EXPECT_EQ(src, expected_source("t", time_line(src), "0x40,0xff,\n"));
 }
 
