@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "testfiles.h"
+
 struct RunResult {
     int status = -1;  // exit status, or -1 when the process did not exit
     std::string out;
@@ -40,8 +42,5 @@ RunResult run_tool(const std::string &dir, const std::vector<std::string> &args,
 // Every entry of a folder tree and what it holds: a file's mode and bytes,
 // a link's target, or that it is a folder.
 std::map<std::string, std::string> snapshot(const std::string &dir);
-
-std::string read_file(const std::string &path);
-void write_file(const std::string &path, const std::string &bytes);
 
 #endif

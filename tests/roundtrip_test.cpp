@@ -6,26 +6,16 @@
 
 #include "capture.h"
 #include "emit/emit.h"
+#include "testfiles.h"
 
 #define TILECUT_UNPACK_IMPLEMENTATION
 #include "tilecut_unpack.h"
 
 namespace {
 
-// The bytes of a listing, in order, read back from its literals; lines must
-// be nothing but literals.
 std::vector<unsigned char> literals(const std::string &listing) {
     std::vector<unsigned char> bytes;
-    for (size_t i = 0; i < listing.size();) {
-        if (listing[i] == '\n') {
-            i++;
-            continue;
-        }
-        EXPECT_EQ(listing.compare(i, 2, "0x"), 0) << "at " << i;
-        EXPECT_EQ(listing[i + 4], ',');
-        bytes.push_back(static_cast<unsigned char>(std::stoul(listing.substr(i + 2, 2), nullptr, 16)));
-        i += 5;
-    }
+    EXPECT_TRUE(read_literals(listing, &bytes)) << listing;
     return bytes;
 }
 

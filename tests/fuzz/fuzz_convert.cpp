@@ -15,14 +15,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "map/map.h"
 #include "run.h"
+#include "testfiles.h"
 
 #define TILECUT_UNPACK_IMPLEMENTATION
 #include "tilecut_unpack.h"
@@ -31,17 +30,6 @@ namespace {
 
 const char MAP[] = "map.bin";
 const std::string EARLIER = "earlier output";
-
-std::string read_file(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const std::string &path, const std::string &bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::set<std::string> entries() {
     std::set<std::string> names;
@@ -89,20 +77,10 @@ std::string take_line(const uint8_t *&p, const uint8_t *end, size_t max) {
     return s;
 }
 
-// The cells of a listing, read back from its literals; anything else
-// between them than newlines is a fault.
+// The cells of a listing, read back from its literals.
 std::vector<unsigned char> literals(const std::string &text) {
     std::vector<unsigned char> bytes;
-    for (size_t i = 0; i < text.size();) {
-        if (text[i] == '\n') {
-            i++;
-            continue;
-        }
-        check(text.size() - i >= 5 && text.compare(i, 2, "0x") == 0 && text[i + 4] == ',',
-              "a listing holds something other than cell literals");
-        bytes.push_back(static_cast<unsigned char>(std::strtoul(text.substr(i + 2, 2).c_str(), nullptr, 16)));
-        i += 5;
-    }
+    check(read_literals(text, &bytes), "a listing holds something other than cell literals");
     return bytes;
 }
 
