@@ -126,12 +126,20 @@ int process_id() { return _getpid(); }
 
 #else
 
+namespace {
+
+FileId id_of(const struct stat &st) {
+    return FileId{static_cast<unsigned long long>(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino)};
+}
+
+}  // namespace
+
 PathKind path_identity(const char *path, FileId *id) {
     struct stat st;
     if (stat(path, &st) != 0)
         return PATH_MISSING;
-    id->volume = static_cast<unsigned long long>(st.st_dev);
-    id->index = static_cast<unsigned long long>(st.st_ino);
+    *id = id_of(st);
     return S_ISDIR(st.st_mode) ? PATH_FOLDER : PATH_FILE;
 }
 
@@ -139,8 +147,7 @@ bool stream_identity(FILE *fp, FileId *id) {
     struct stat st;
     if (fstat(fileno(fp), &st) != 0)
         return false;
-    id->volume = static_cast<unsigned long long>(st.st_dev);
-    id->index = static_cast<unsigned long long>(st.st_ino);
+    *id = id_of(st);
     return true;
 }
 

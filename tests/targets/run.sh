@@ -1,7 +1,7 @@
 #!/bin/sh
 # Converts two rectangles of the sample map, plain and packed, and builds
 # the consumer program with them for one target:
-#   run.sh TILECUT SOURCE_DIR 6502|z80|host
+#   run.sh TILECUT SOURCE_DIR 6502|z80|strict
 # 6502: cc65 for the sim6502 target, run in sim65.
 # z80:  SDCC for the Z80, compiled and linked.
 # strict: gcc and clang as C89, C99, C11 and C++17, warnings as errors, run.
