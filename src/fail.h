@@ -15,4 +15,12 @@ bool fail(std::string *err, const char *fmt, ...)
 // "<what> <name>: <the system's reason for errno>".
 bool fail_errno(std::string *err, const char *what, const char *name);
 
+// text with every control character written as an escape (\n, \t, \r or
+// \xHH), so that a message naming a file or argument stays on one line
+// and sends nothing to the terminal.
+std::string printable(const std::string &text);
+
+// How many bytes of text, at most max, end on a whole UTF-8 character.
+size_t cut_at_character(const char *text, size_t max);
+
 #endif

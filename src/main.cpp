@@ -4,7 +4,9 @@
 #include <ctime>
 #include <string>
 
+#include "fail.h"
 #include "run.h"
+#include "sysfile.h"
 
 #ifdef _WIN32
 // Has the start-up code expand * and ? in arguments outside double quotes,
@@ -25,6 +27,13 @@ int print_out(const char *text) {
     return 0;
 }
 
+// A message names files and arguments as given, which may hold control
+// characters; escaped, it stays one line.
+int report(const std::string &err) {
+    std::fprintf(stderr, "tilecut: %s\n", printable(err).c_str());
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -33,27 +42,24 @@ int main(int argc, char **argv) {
     // temporary files removed, rather than kill the process.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    remove_temps_on_interrupt();
     Options opt;
     std::string err;
+    const std::string name = printable(usage_name(argc, argv));
     switch (parse_args(argc, argv, &opt, &err)) {
     case ARGS_USAGE:
-        std::fprintf(stderr, USAGE_FORMAT, usage_name(argc, argv));
+        std::fprintf(stderr, USAGE_FORMAT, name.c_str());
         return 1;
     case ARGS_HELP:
-        std::fprintf(stdout, USAGE_FORMAT, usage_name(argc, argv));
+        std::fprintf(stdout, USAGE_FORMAT, name.c_str());
         return print_out(HELP_TEXT);
     case ARGS_VERSION:
         return print_out(VERSION_TEXT);
     case ARGS_BAD:
-        std::fprintf(stderr, "tilecut: %s\n", err.c_str());
-        return 1;
+        return report(err);
     case ARGS_RUN:
         break;
     }
     const time_t timer = std::time(nullptr);
-    if (!run_conversion(opt, timer, &err)) {
-        std::fprintf(stderr, "tilecut: %s\n", err.c_str());
-        return 1;
-    }
-    return 0;
+    return run_conversion(opt, timer, &err) ? 0 : report(err);
 }

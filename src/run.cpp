@@ -142,8 +142,9 @@ bool run_conversion(const Options &opt, const time_t &timer, std::string *err) {
     char cpath[PATH_LEN];
     char hpath[PATH_LEN];
     if (!form_path(cpath, opt.varname, 'c') || !form_path(hpath, opt.varname, 'h'))
-        return fail(err, "name %.32s... is too long: output paths are limited to %d characters",
-                    opt.varname, PATH_LEN - 1);
+        return fail(err, "name %.*s... is too long: output paths are limited to %d characters",
+                    static_cast<int>(cut_at_character(opt.varname, 32)), opt.varname,
+                    PATH_LEN - 1);
     const char *const paths[2] = {cpath, hpath};
 
     unsigned char buf[MAP_BYTES];
@@ -161,15 +162,14 @@ bool run_conversion(const Options &opt, const time_t &timer, std::string *err) {
     OutFile cout;
     bool ok = out_open(&hout, hpath, err) && out_open(&cout, cpath, err);
     if (ok) {
-        emit_header(hout.fp, opt.varname, b, timer);
-        emit_source_head(cout.fp, opt.varname, timer);
-        if (opt.flag & FLAG_COMPRESS)
-            emit_packed(cout.fp, buf, b);
-        else
-            emit_plain(cout.fp, buf, b);
-        emit_source_tail(cout.fp);
-        ok = out_close(&hout, err) && out_close(&cout, err) && out_commit(&hout, err) &&
-             out_commit(&cout, err);
+        // Writing stops at the first failure; closing the files reports it.
+        (void)(emit_header(hout.fp, opt.varname, b, timer) &&
+               emit_source_head(cout.fp, opt.varname, timer) &&
+               ((opt.flag & FLAG_COMPRESS) ? emit_packed(cout.fp, buf, b)
+                                           : emit_plain(cout.fp, buf, b)) &&
+               emit_source_tail(cout.fp));
+        ok = out_close(&hout, err) && out_close(&cout, err) &&
+             out_commit_pair(&hout, &cout, err);
     }
     out_discard(&cout);
     out_discard(&hout);

@@ -38,8 +38,40 @@ bool copy_permissions(FILE *fp, const char *like);
 // Renames from to to, replacing a file of that name. False with errno set.
 bool replace_file(const char *from, const char *to);
 
+// Gives the file at from (a link itself, not what it names) the second
+// name to, which must not exist. False with errno set.
+bool link_file(const char *from, const char *to);
+
 void remove_file(const char *path);
 
 int process_id();
+
+// Temporary files that an interrupted run removes before it ends: on
+// SIGINT, SIGTERM, SIGHUP and SIGPIPE, or on Windows on Ctrl-C, Ctrl-Break
+// and the closing of the console. The run then ends as the signal or
+// event would have ended it. Signals ignored when the run starts stay
+// ignored.
+void remove_temps_on_interrupt();
+
+// Names a temporary file to remove on an interrupt; returns its slot, or
+// -1 when all TEMP_SLOTS are taken. Call it inside an InterruptHold, right
+// after creating the file, so that no interrupt can fall in between.
+constexpr int TEMP_SLOTS = 4;
+int track_temp(const char *path);
+
+// The file is gone, or has its final name: an interrupt leaves it alone.
+void untrack_temp(int slot);
+
+// Holds interrupts off while it lives, for steps that must not be cut in
+// two (creating and naming a temporary file; committing both outputs).
+// An interrupt that comes meanwhile takes effect when the outermost
+// hold ends.
+class InterruptHold {
+  public:
+    InterruptHold();
+    ~InterruptHold();
+    InterruptHold(const InterruptHold &) = delete;
+    InterruptHold &operator=(const InterruptHold &) = delete;
+};
 
 #endif

@@ -55,6 +55,17 @@ void drain(int out_fd, int err_fd, RunResult *r) {
     }
 }
 
+// Waits until the folder holds one of the tool's temporary files.
+void await_temp(const std::string &dir) {
+    for (int i = 0; i < 100000; i++) {
+        for (const auto &e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind(".tilecut-", 0) == 0)
+                return;
+        usleep(50);
+    }
+    throw std::runtime_error("no temporary file showed in " + dir);
+}
+
 }  // namespace
 
 RunResult run_tool(const std::string &dir, const std::vector<std::string> &args,
@@ -81,6 +92,13 @@ RunResult run_tool(const std::string &dir, const std::vector<std::string> &args,
         close(out[0]);
         close(err[0]);
         umask(static_cast<mode_t>(opt.umask));
+        // Interrupts as a user's shell hands them over, whatever the test
+        // runner was started with.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+            signal(sig, SIG_DFL);
         if (opt.fsize_zero) {
             // With SIGXFSZ ignored, a write past the limit fails with EFBIG.
             signal(SIGXFSZ, SIG_IGN);
@@ -93,11 +111,22 @@ RunResult run_tool(const std::string &dir, const std::vector<std::string> &args,
     }
     close(out[1]);
     close(err[1]);
+    if (pid > 0 && opt.interrupt) {
+        if (opt.interrupt_on_temp)
+            await_temp(dir);
+        else
+            usleep(static_cast<useconds_t>(opt.interrupt_after_us));
+        kill(pid, opt.interrupt);
+    }
     RunResult r;
     drain(out[0], err[0], &r);
     int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        r.status = WEXITSTATUS(status);
+    if (pid > 0 && waitpid(pid, &status, 0) == pid) {
+        if (WIFEXITED(status))
+            r.status = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            r.signal = WTERMSIG(status);
+    }
     return r;
 }
 

@@ -10,6 +10,7 @@
 
 struct RunResult {
     int status = -1;  // exit status, or -1 when the process did not exit
+    int signal = 0;   // the signal that ended the process, if one did
     std::string out;
     std::string err;
 };
@@ -19,6 +20,9 @@ struct RunOptions {
     bool no_argv0 = false;    // start the tool with an empty argument vector
     bool fsize_zero = false;  // every write to a file fails with EFBIG
     int umask = 022;
+    int interrupt = 0;              // a signal to send the run, or 0
+    int interrupt_after_us = 0;     // when, after the start
+    bool interrupt_on_temp = false; // or once a temporary file shows in the folder
 };
 
 // A fresh folder, removed with everything in it at the end of the test.

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -373,6 +377,171 @@ TEST_P(EndToEnd, PlainListingKeepsCellsOf64AndMore) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string src = output(dir / "t.c");
     EXPECT_EQ(src, expected_source("t", time_line(src), "0x40,0xff,\n"));
+}
+
+}  // namespace
+
+namespace {
+
+// The temporary files the tool left in a folder.
+std::vector<std::string> temporaries(const std::string &dir) {
+    std::vector<std::string> found;
+    for (const auto &entry : snapshot(dir))
+        if (entry.first.find(".tilecut-") != std::string::npos)
+            found.push_back(entry.first);
+    return found;
+}
+
+// An output bind-mounted over by another file: renaming onto it fails
+// with EBUSY, as for a mount point. Needs root.
+class BindMount {
+  public:
+    BindMount(const std::string &source, const std::string &target) : target_(target) {
+        ok_ = mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    }
+    ~BindMount() {
+        if (ok_)
+            umount2(target_.c_str(), MNT_DETACH);
+    }
+    BindMount(const BindMount &) = delete;
+    BindMount &operator=(const BindMount &) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    std::string target_;
+    bool ok_;
+};
+
+TEST_P(EndToEnd, SecondOutputRefusedPutsTheFirstBack) {
+    if (windows())
+        GTEST_SKIP() << "bind mounts are Linux's";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a bind mount needs root";
+    for (const bool earlier_header : {true, false}) {
+        const char *what = earlier_header ? "with an earlier header" : "without an earlier header";
+        TempDir dir;
+        write_file(dir / "map.bin", counting_map());
+        write_file(dir / "t.c", "earlier source");
+        write_file(dir / "other.c", "mounted over the source");
+        if (earlier_header)
+            write_file(dir / "t.h", "earlier header");
+        BindMount busy(dir / "other.c", dir / "t.c");
+        ASSERT_TRUE(busy.ok()) << "mount: " << std::strerror(errno);
+        const auto before = snapshot(dir.path());
+        RunResult r = run(dir.path(), {"map.bin", "t", "0,0,32,2"});
+        EXPECT_EQ(r.status, 1) << what;
+        EXPECT_EQ(r.err, "tilecut: cannot write t.c: Device or resource busy\n") << what;
+        EXPECT_EQ(snapshot(dir.path()), before) << what;
+    }
+}
+
+TEST_P(EndToEnd, InterruptedLongRunRemovesItsTemporaryFiles) {
+    if (windows())
+        GTEST_SKIP() << "POSIX signals";
+    // A rectangle without columns and with a great many rows: the run
+    // writes empty lines for a long while.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        TempDir dir;
+        write_file(dir / "map.bin", counting_map());
+        write_file(dir / "t.c", "earlier source");
+        write_file(dir / "t.h", "earlier header");
+        const auto before = snapshot(dir.path());
+        RunOptions opt;
+        opt.interrupt = sig;
+        opt.interrupt_on_temp = true;
+        RunResult r = run(dir.path(), {"map.bin", "t", "0,0,0,200000000"}, opt);
+        EXPECT_EQ(r.signal, sig) << strsignal(sig) << ", status " << r.status;
+        EXPECT_EQ(r.err, "") << strsignal(sig);
+        EXPECT_EQ(snapshot(dir.path()), before) << strsignal(sig);
+    }
+}
+
+TEST_P(EndToEnd, InterruptAtAnyMomentLeavesBothOutputsOldOrBothNew) {
+    if (windows())
+        GTEST_SKIP() << "POSIX signals";
+    TempDir dir;
+    write_file(dir / "map.bin", counting_map());
+    RunResult r = run(dir.path(), {"map.bin", "t", "0,0,1,1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string old_c = read_file(dir / "t.c");
+    const std::string old_h = read_file(dir / "t.h");
+    const std::string new_h_size = "#define t_W 32\n";
+
+    // Interrupts spread over the whole of a short run, from before it
+    // starts to after it ends.
+    unsigned seed = 1234;
+    int interrupted = 0;
+    int finished = 0;
+    for (int i = 0; i < 300; i++) {
+        RunOptions opt;
+        opt.interrupt = i % 2 ? SIGINT : SIGTERM;
+        seed = seed * 1103515245u + 12345u;
+        opt.interrupt_after_us = static_cast<int>((seed >> 8) % 3000);
+        r = run(dir.path(), {"map.bin", "t", "0,0,32,64"}, opt);
+        (r.signal ? interrupted : finished)++;
+        ASSERT_TRUE(temporaries(dir.path()).empty()) << "after " << opt.interrupt_after_us << " us";
+        const std::string c = read_file(dir / "t.c");
+        const std::string h = read_file(dir / "t.h");
+        const bool old_pair = c == old_c && h == old_h;
+        const bool new_pair = c != old_c && h.find(new_h_size) != std::string::npos &&
+                              c.size() > 2048 * 5 && c.compare(c.size() - 3, 3, "};\n") == 0 &&
+                              time_line(c) == time_line(h);
+        ASSERT_TRUE(old_pair || new_pair) << "after " << opt.interrupt_after_us << " us";
+        if (new_pair) {
+            // Back to the old pair for the next round.
+            write_file(dir / "t.c", old_c);
+            write_file(dir / "t.h", old_h);
+        }
+    }
+    // Both kinds of ending happened, or the test showed nothing.
+    EXPECT_GT(interrupted, 0);
+    EXPECT_GT(finished + interrupted, 0);
+}
+
+TEST_P(EndToEnd, ReplacedOutputKeepsOnlyItsReadWriteAndExecuteBits) {
+    if (windows())
+        GTEST_SKIP() << "POSIX permissions";
+    TempDir dir;
+    write_file(dir / "map.bin", counting_map());
+    write_file(dir / "t.h", "earlier header");
+    write_file(dir / "t.c", "earlier source");
+    chmod((dir / "t.h").c_str(), 06755);  // set-user-ID and set-group-ID
+    chmod((dir / "t.c").c_str(), 01640);  // sticky
+    RunResult r = run(dir.path(), {"map.bin", "t", "0,0,1,1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    struct stat st;
+    ASSERT_EQ(stat((dir / "t.h").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    ASSERT_EQ(stat((dir / "t.c").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_P(EndToEnd, MessagesStayOnOneLine) {
+    // Names and arguments with control characters, and a long name whose
+    // cut falls inside a two-byte character.
+    const std::string long_name = std::string(31, 'n') + "\xc3\xa9" + std::string(240, 'n');
+    const struct {
+        std::vector<std::string> args;
+        const char *message;
+    } cases[] = {
+        {{"map.bin", "no\ndir/t", "0,0,1,1"},
+         "tilecut: cannot create no\\ndir/t.h: No such file or directory\n"},
+        {{"\x1b[2J.bin", "t", "0,0,1,1"},
+         "tilecut: cannot open \\x1b[2J.bin: No such file or directory\n"},
+        {{"map.bin", "t", "0,0,1,\t99999999999\r"},
+         "tilecut: rectangle field h is out of range: \\t99999999999\\r\n"},
+        {{"map.bin", long_name, "0,0,1,1"},
+         "tilecut: name nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn... is too long: output paths are "
+         "limited to 259 characters\n"},
+    };
+    for (const auto &c : cases) {
+        TempDir dir;
+        write_file(dir / "map.bin", counting_map());
+        RunResult r = run(dir.path(), c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_EQ(snapshot(dir.path()).size(), 1u);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -132,6 +134,58 @@ TEST(Emit, FindUnpackableGivesFirstCellInScanOrder) {
 
     Fixture ok(4, 2, {{1, 63, 2}, {0, 0, 0}});
     EXPECT_FALSE(find_unpackable(ok.buf, ok.bounds, &index));
+}
+
+}  // namespace
+
+namespace {
+
+// A stream on a full disk: every write fails, and the test counts them.
+class FullDisk {
+  public:
+    FullDisk() {
+        cookie_io_functions_t io = {};
+        io.write = [](void *self, const char *, size_t) -> ssize_t {
+            static_cast<FullDisk *>(self)->writes++;
+            errno = ENOSPC;
+            return -1;
+        };
+        fp_ = fopencookie(this, "w", io);
+        setvbuf(fp_, nullptr, _IOFBF, 64);
+    }
+    ~FullDisk() { std::fclose(fp_); }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+    FILE *fp() const { return fp_; }
+    int writes = 0;
+
+  private:
+    FILE *fp_;
+};
+
+TEST(Emit, ListingsStopAtTheFirstFailedWrite) {
+    // Many rows of nothing, and a whole map of alternating cells: either
+    // would try the disk again for every buffer's worth.
+    Fixture empty_rows(0, 0, {});
+    empty_rows.bounds = {0, 0, 0, 1000000};
+    Fixture alternating(0, 0, Rows(64, std::vector<int>(32, 0)));
+    for (int i = 0; i < MAP_BYTES; i++)
+        alternating.buf[i] = static_cast<unsigned char>(i % 2);
+    const struct {
+        const char *what;
+        bool (*emit)(FILE *, const unsigned char *, const Bounds &);
+        const Fixture &f;
+    } cases[] = {
+        {"plain, rows without cells", emit_plain, empty_rows},
+        {"plain, whole map", emit_plain, alternating},
+        {"packed, whole map", emit_packed, alternating},
+    };
+    for (const auto &c : cases) {
+        FullDisk disk;
+        EXPECT_FALSE(c.emit(disk.fp(), c.f.buf, c.f.bounds)) << c.what;
+        EXPECT_EQ(disk.writes, 1) << c.what;
+        EXPECT_TRUE(std::ferror(disk.fp())) << c.what;
+    }
 }
 
 }  // namespace

@@ -6,9 +6,10 @@ namespace {
 
 // Both files open with the same block; only the suffix in it differs.
 // ctime's text ends in a newline, which ends the time line.
-void emit_comment(FILE *fp, const char *varname, char suffix, const time_t &timer) {
+bool emit_comment(FILE *fp, const char *varname, char suffix, const time_t &timer) {
     const char *when = std::ctime(&timer);
-    std::fprintf(fp, "/*\n * %s.%c\n * %s */\n", varname, suffix, when ? when : "(unknown time)\n");
+    return std::fprintf(fp, "/*\n * %s.%c\n * %s */\n", varname, suffix,
+                        when ? when : "(unknown time)\n") >= 0;
 }
 
 // Writes a run of cnt cells of value ch: full runs of RUN_MAX first, then
@@ -39,9 +40,9 @@ void put_cell(FILE *fp, unsigned value) {
     put_char(',', fp);
 }
 
-void emit_header(FILE *hfp, const char *varname, const Bounds &bounds, const time_t &timer) {
-    emit_comment(hfp, varname, 'h', timer);
-    std::fprintf(hfp,
+bool emit_header(FILE *hfp, const char *varname, const Bounds &bounds, const time_t &timer) {
+    return emit_comment(hfp, varname, 'h', timer) &&
+           std::fprintf(hfp,
                  "#ifndef %s_H_INCLUDED\n"
                  "#define %s_H_INCLUDED\n"
                  "#define %s_W %d\n"
@@ -49,26 +50,30 @@ void emit_header(FILE *hfp, const char *varname, const Bounds &bounds, const tim
                  "extern const unsigned char %s[];\n"
                  "#endif\n",
                  varname, varname, varname, static_cast<int>(bounds.w), varname,
-                 static_cast<int>(bounds.h), varname);
+                 static_cast<int>(bounds.h), varname) >= 0;
 }
 
-void emit_source_head(FILE *cfp, const char *varname, const time_t &timer) {
-    emit_comment(cfp, varname, 'c', timer);
-    std::fprintf(cfp, "const unsigned char %s[] = {\n", varname);
+bool emit_source_head(FILE *cfp, const char *varname, const time_t &timer) {
+    return emit_comment(cfp, varname, 'c', timer) &&
+           std::fprintf(cfp, "const unsigned char %s[] = {\n", varname) >= 0;
 }
 
-void emit_plain(FILE *cfp, const unsigned char *buf, const Bounds &bounds) {
-    // With no columns the rows still end, as empty lines.
+bool emit_plain(FILE *cfp, const unsigned char *buf, const Bounds &bounds) {
+    // With no columns the rows still end, as empty lines. A failed write
+    // ends the listing: on a full disk, millions of rows would otherwise
+    // each try again.
     for (int32_t row = 0; row < bounds.h; row++) {
         for (int32_t col = 0; col < bounds.w; col++)
             put_cell(cfp, cell_at(buf, bounds, row, col));
-        put_char('\n', cfp);
+        if (put_char('\n', cfp) == EOF || std::ferror(cfp))
+            return false;
     }
+    return true;
 }
 
-void emit_packed(FILE *cfp, const unsigned char *buf, const Bounds &bounds) {
+bool emit_packed(FILE *cfp, const unsigned char *buf, const Bounds &bounds) {
     if (!has_cells(bounds))
-        return;
+        return true;
     // A run is written when the scan meets the first cell that differs
     // from it, so its bytes land on the line of the row holding that cell;
     // a row that closed no run adds no line.
@@ -89,13 +94,15 @@ void emit_packed(FILE *cfp, const unsigned char *buf, const Bounds &bounds) {
         }
         if (oflag)
             put_char('\n', cfp);
+        if (std::ferror(cfp))
+            return false;
     }
     // The scan starts on the top-left cell, so the last run is never empty.
     flush_run(cfp, ch, cnt);
-    put_char('\n', cfp);
+    return put_char('\n', cfp) != EOF;
 }
 
-void emit_source_tail(FILE *cfp) { std::fputs("};\n", cfp); }
+bool emit_source_tail(FILE *cfp) { return std::fputs("};\n", cfp) >= 0; }
 
 bool find_unpackable(const unsigned char *buf, const Bounds &bounds, int *index) {
     if (!has_cells(bounds))

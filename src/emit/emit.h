@@ -7,23 +7,26 @@
 
 #include "types.h"
 
+// Each writer returns false once a write to the stream has failed, and
+// then stops: the stream's error and errno say why.
+
 // The whole header file: comment block, include guard, size macros and
 // the array's declaration.
-void emit_header(FILE *hfp, const char *varname, const Bounds &bounds, const time_t &timer);
+bool emit_header(FILE *hfp, const char *varname, const Bounds &bounds, const time_t &timer);
 
 // The source file's comment block and array head.
-void emit_source_head(FILE *cfp, const char *varname, const time_t &timer);
+bool emit_source_head(FILE *cfp, const char *varname, const time_t &timer);
 
 // One line per rectangle row, each cell as it is.
-void emit_plain(FILE *cfp, const unsigned char *buf, const Bounds &bounds);
+bool emit_plain(FILE *cfp, const unsigned char *buf, const Bounds &bounds);
 
 // The run-length packed listing: each byte is a run of 1 to RUN_MAX equal
 // cells, length less one in bits 7-6, the cell in bits 5-0. The cells must
 // all be below PACK_LIMIT (find_unpackable).
-void emit_packed(FILE *cfp, const unsigned char *buf, const Bounds &bounds);
+bool emit_packed(FILE *cfp, const unsigned char *buf, const Bounds &bounds);
 
 // The closing line of the array.
-void emit_source_tail(FILE *cfp);
+bool emit_source_tail(FILE *cfp);
 
 // One cell literal, "0x%02x,".
 void put_cell(FILE *fp, unsigned value);
