@@ -436,11 +436,12 @@ TEST_P(EndToEnd, SecondOutputRefusedPutsTheFirstBack) {
 }
 
 TEST_P(EndToEnd, InterruptedLongRunRemovesItsTemporaryFiles) {
-    if (windows())
-        GTEST_SKIP() << "POSIX signals";
     // A rectangle without columns and with a great many rows: the run
-    // writes empty lines for a long while.
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    // writes empty lines for a long while. Under wine, SIGINT reaches the
+    // program as Ctrl-C, a console event.
+    const std::vector<int> interrupts =
+        windows() ? std::vector<int>{SIGINT} : std::vector<int>{SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+    for (const int sig : interrupts) {
         TempDir dir;
         write_file(dir / "map.bin", counting_map());
         write_file(dir / "t.c", "earlier source");
@@ -450,7 +451,9 @@ TEST_P(EndToEnd, InterruptedLongRunRemovesItsTemporaryFiles) {
         opt.interrupt = sig;
         opt.interrupt_on_temp = true;
         RunResult r = run(dir.path(), {"map.bin", "t", "0,0,0,200000000"}, opt);
-        EXPECT_EQ(r.signal, sig) << strsignal(sig) << ", status " << r.status;
+        if (!windows()) {  // wine ends the process in a way of its own
+            EXPECT_EQ(r.signal, sig) << strsignal(sig) << ", status " << r.status;
+        }
         EXPECT_EQ(r.err, "") << strsignal(sig);
         EXPECT_EQ(snapshot(dir.path()), before) << strsignal(sig);
     }
@@ -518,28 +521,33 @@ TEST_P(EndToEnd, ReplacedOutputKeepsOnlyItsReadWriteAndExecuteBits) {
 
 TEST_P(EndToEnd, MessagesStayOnOneLine) {
     // Names and arguments with control characters, and a long name whose
-    // cut falls inside a two-byte character.
+    // cut falls inside a two-byte character. Windows refuses control
+    // characters in names for a reason of its own, and hands the program
+    // its arguments in the ANSI code page, where the character is one byte.
     const std::string long_name = std::string(31, 'n') + "\xc3\xa9" + std::string(240, 'n');
+    const std::string cut = "tilecut: name " + std::string(31, 'n');
+    const std::string too_long = "... is too long: output paths are limited to 259 characters\n";
     const struct {
         std::vector<std::string> args;
-        const char *message;
+        std::string message;
+        std::string windows_message;
     } cases[] = {
         {{"map.bin", "no\ndir/t", "0,0,1,1"},
-         "tilecut: cannot create no\\ndir/t.h: No such file or directory\n"},
+         "tilecut: cannot create no\\ndir/t.h: No such file or directory\n",
+         "tilecut: cannot create no\\ndir/t.h: Invalid argument\n"},
         {{"\x1b[2J.bin", "t", "0,0,1,1"},
-         "tilecut: cannot open \\x1b[2J.bin: No such file or directory\n"},
+         "tilecut: cannot open \\x1b[2J.bin: No such file or directory\n",
+         "tilecut: cannot open \\x1b[2J.bin: Invalid argument\n"},
         {{"map.bin", "t", "0,0,1,\t99999999999\r"},
-         "tilecut: rectangle field h is out of range: \\t99999999999\\r\n"},
-        {{"map.bin", long_name, "0,0,1,1"},
-         "tilecut: name nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn... is too long: output paths are "
-         "limited to 259 characters\n"},
+         "tilecut: rectangle field h is out of range: \\t99999999999\\r\n", ""},
+        {{"map.bin", long_name, "0,0,1,1"}, cut + too_long, cut + "\xe9" + too_long},
     };
     for (const auto &c : cases) {
         TempDir dir;
         write_file(dir / "map.bin", counting_map());
         RunResult r = run(dir.path(), c.args);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, c.message);
+        EXPECT_EQ(r.err, windows() && !c.windows_message.empty() ? c.windows_message : c.message);
         EXPECT_EQ(snapshot(dir.path()).size(), 1u);
     }
 }
