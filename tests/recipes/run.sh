@@ -1,10 +1,13 @@
 #!/bin/sh
 # Runs the README's build recipes against an installed tilecut:
-#   run.sh SOURCE_DIR BUILD_DIR install|make|cmake|readme
+#   run.sh SOURCE_DIR BUILD_DIR install|make|cmake|readme|quickstart
 # install: cmake --install puts each file where it belongs.
-# make:   the Makefile recipe, with cc65 for the sim6502 target, run in sim65.
+# make:   the Makefile recipe, with cc65 for the sim6502 target, run in sim65,
+#         and for a map in a subfolder.
 # cmake:  the add_custom_command recipe, with the host compiler, run.
 # readme: the README shows each recipe exactly as it is tested.
+# quickstart: the README's Quick Start command, less its build steps, run
+#         with the built tool; what it writes compiles as strict C89.
 set -eu
 src=$1
 build=$2
@@ -25,6 +28,23 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+if [ "$what" = quickstart ]; then
+    build_steps='cmake -S . -B build && cmake --build build -j && '
+    line=$(grep -m1 "^    $build_steps" "$src/README.md") ||
+        { echo "run.sh: no Quick Start command in the README" >&2; exit 1; }
+    rest=${line#"    $build_steps"}
+    mkdir "$work/build" "$work/sample"
+    ln -s "$build/tilecut" "$work/build/tilecut"
+    cp "$src/sample/title.map" "$work/sample/"
+    (cd "$work" && sh -c "$rest") >"$work/shown"
+    cd "$work/out"
+    printf '#include "title.h"\nint main(void) { return title[0] == 1 && title_W == 32 ? 0 : 1; }\n' >main.c
+    cc -std=c89 -pedantic -Wall -Wextra -Werror -o title main.c title.c
+    ./title
+    exit 0
+fi
+
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 PATH="$work/prefix/bin:$PATH"
 export PATH
@@ -41,6 +61,12 @@ install)
 make)
     make -s CC65_TARGET=sim6502 TILECUT_INCLUDE="$work/prefix/include"
     sim65 game.prg
+    # A map in a subfolder: the identifier is the map's own name.
+    mkdir gfx
+    cp title.map gfx/
+    make -s gfx/title.c
+    grep -q '^#define title_W 32$' gfx/title.h
+    grep -q '^const unsigned char title\[\] = {$' gfx/title.c
     # The outputs are up to date now; a changed map makes them again.
     make -q game.prg
     touch title.map
