@@ -1,0 +1,111 @@
+/*
+ * Runs a Game Boy ROM under libmgba, without a boot ROM, until the ROM
+ * reports that it is done, then writes the report and the 32 x 30 cells
+ * of the background map at $9800 to a file in the form of tilecut's plain
+ * listing (the layout mame.lua writes for the MAME machines):
+ *
+ *     run_gb ROM DUMP
+ *
+ * The ROM reports at $C000: the number of packed bytes used (2 bytes, low
+ * first), then 1 for done. Exits 1 when the ROM does not load or does not
+ * report done within 300 frames.
+ */
+#include <mgba/flags.h>
+#include <mgba/core/core.h>
+#include <mgba/core/log.h>
+#include <mgba/gb/core.h>
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#define REPORT 0xC000u
+#define BG_MAP 0x9800u
+#define FRAMES 300
+
+/* Passes on errors only; the emulator's notes on what it does go. */
+static void quiet_log(struct mLogger *logger, int category, enum mLogLevel level, const char *format, va_list args)
+{
+    (void)logger;
+    if (level & (mLOG_FATAL | mLOG_ERROR)) {
+        fprintf(stderr, "run_gb: %s: ", mLogCategoryName(category));
+        vfprintf(stderr, format, args);
+        fputc('\n', stderr);
+    }
+}
+
+/* Runs the loaded ROM until it reports done and writes the dump. */
+static int run(struct mCore *core, const char *rom, const char *dump)
+{
+    unsigned row, col;
+    int frames;
+    FILE *out;
+
+    /* Looked at after each frame: before the first, RAM is as it was at
+       power-on, before the ROM's start-up cleared it. */
+    frames = 0;
+    do {
+        if (frames++ == FRAMES) {
+            fprintf(stderr, "run_gb: %s did not report done in %d frames\n", rom, FRAMES);
+            return 1;
+        }
+        core->runFrame(core);
+    } while (core->busRead8(core, REPORT + 2) != 1);
+
+    out = fopen(dump, "w");
+    if (!out) {
+        perror(dump);
+        return 1;
+    }
+    fprintf(out, "used %u\n", (unsigned)(core->busRead8(core, REPORT) | core->busRead8(core, REPORT + 1) << 8));
+    for (row = 0; row < 30; ++row) {
+        for (col = 0; col < 32; ++col) {
+            /* Read past the bus, which hides video memory while the LCD draws. */
+            fprintf(out, "0x%02x,", (unsigned)core->rawRead8(core, BG_MAP + 32 * row + col, -1));
+        }
+        fputc('\n', out);
+    }
+    if (fclose(out) != 0) {
+        perror(dump);
+        return 1;
+    }
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    static struct mLogger logger = { quiet_log, NULL };
+    struct mCore *core;
+    color_t *frame;
+    unsigned width, height;
+    int status = 1;
+
+    if (argc != 3) {
+        fprintf(stderr, "usage: run_gb ROM DUMP\n");
+        return 2;
+    }
+    mLogSetDefaultLogger(&logger);
+    core = GBCoreCreate();
+    if (!core || !core->init(core)) {
+        fprintf(stderr, "run_gb: cannot start the Game Boy core\n");
+        return 1;
+    }
+    mCoreInitConfig(core, NULL);
+    core->desiredVideoDimensions(core, &width, &height);
+    frame = calloc((size_t)width * height, sizeof *frame);
+    if (!frame) {
+        fprintf(stderr, "run_gb: out of memory\n");
+    } else {
+        core->setVideoBuffer(core, frame, width);
+        if (!mCoreLoadFile(core, argv[1])) {
+            fprintf(stderr, "run_gb: cannot load %s\n", argv[1]);
+        } else {
+            core->reset(core);
+            status = run(core, argv[1], argv[2]);
+        }
+    }
+    mCoreConfigDeinit(&core->config);
+    core->deinit(core);
+    free(frame);
+    return status;
+}

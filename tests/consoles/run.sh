@@ -1,0 +1,108 @@
+#!/bin/sh
+# Builds a test cartridge that puts the packed 32 x 30 test screen into a
+# console's video memory, runs it headless in an emulator, and compares
+# that memory, and the number of packed bytes the decoder reports it used,
+# with what tilecut's plain and packed listings say:
+#   run.sh TILECUT SOURCE_DIR nes|sg1000|gb c|asm EMULATOR
+# c:   the decoder of include/tilecut_unpack.h, compiled with the program.
+# asm: the hand-written decoder of the console's CPU in decoders/.
+# EMULATOR: mame for nes and sg1000; for gb the run_gb program built
+# beside the tests.
+set -eu
+tilecut=$1
+src=$2
+machine=$3
+decoder=$4
+emulator=$5
+here="$src/tests/consoles"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+"$tilecut" -c "$src/tests/fixtures/screen.map" screen 0,0,32,30
+"$tilecut" "$src/tests/fixtures/screen.map" screenp 0,0,32,30
+# What the cartridge must report: the packed bytes, all of them used, and
+# the cells of the plain listing.
+{
+    echo "used $(grep '^0x' screen.c | tr ',' '\n' | grep -c '^0x')"
+    grep '^0x' screenp.c
+} >want.txt
+
+cp "$here/$machine/crt0.s" "$here/$machine/main.c" .
+inc="-I. -I$src/include"
+case $decoder in
+c)
+    def=-DTILECUT_UNPACK_IMPLEMENTATION
+    asm=""
+    ;;
+asm)
+    def=""
+    case $machine in
+    nes) asm=6502 ;;
+    sg1000) asm=z80 ;;
+    *) echo "run.sh: no hand-written decoder for $machine" >&2; exit 2 ;;
+    esac
+    cp "$src/decoders/$asm/tilecut_unpack.s" .
+    ;;
+*)
+    echo "run.sh: unknown decoder $decoder" >&2
+    exit 2
+    ;;
+esac
+
+# MAME: headless and as fast as it goes, with everything it writes kept in
+# the test's folder (it writes to $HOME otherwise), its chatter in a log
+# shown only when the run fails. mame.lua writes dump.txt and ends it.
+run_mame() {
+    mkdir home
+    if ! HOME="$work/home" XDG_RUNTIME_DIR="$work/home" timeout 60 "$emulator" "$1" -cart "$2" \
+        -video none -sound none -nothrottle -noreadconfig \
+        -homepath "$work/home" -cfg_directory "$work/home/cfg" -nvram_directory "$work/home/nvram" \
+        -autoboot_script "$here/mame.lua" >mame.log 2>&1; then
+        cat mame.log >&2
+        echo "run.sh: mame $1 failed" >&2
+        exit 1
+    fi
+}
+
+# shellcheck disable=SC2086
+case $machine in
+nes)
+    # cc65's nes.cfg and runtime, this folder's start-up and iNES header.
+    cl65 -t nes -O $inc $def -o test.nes crt0.s main.c screen.c ${asm:+tilecut_unpack.s}
+    run_mame nes test.nes
+    ;;
+sg1000)
+    sdasz80 -o crt0.rel crt0.s
+    sdcc -mz80 $inc $def -c main.c -o main.rel
+    sdcc -mz80 -c screen.c -o screen.rel
+    [ -z "$asm" ] || sdasz80 -o tilecut_unpack.rel tilecut_unpack.s
+    # Code from $0080, after the restart and interrupt entries; variables
+    # after the report at $C000.
+    sdcc -mz80 --no-std-crt0 --code-loc 0x0080 --data-loc 0xC010 -o test.ihx \
+        crt0.rel main.rel screen.rel ${asm:+tilecut_unpack.rel}
+    makebin -s 32768 test.ihx test.sg
+    run_mame sg1000 test.sg
+    ;;
+gb)
+    sdasgb -o crt0.rel crt0.s
+    sdcc -msm83 $inc $def -c main.c -o main.rel
+    sdcc -msm83 -c screen.c -o screen.rel
+    # Code after the cartridge header; variables after the report at $C000.
+    sdcc -msm83 --no-std-crt0 --code-loc 0x0150 --data-loc 0xC010 -o test.ihx crt0.rel main.rel screen.rel
+    # makebin -Z writes the header: the logo, which libmgba, like the boot
+    # ROM, wants to see before it runs a cartridge, and the checksums.
+    makebin -Z test.ihx test.gb
+    "$emulator" test.gb dump.txt
+    ;;
+*)
+    echo "run.sh: unknown machine $machine" >&2
+    exit 2
+    ;;
+esac
+
+if ! diff want.txt dump.txt >diff.txt; then
+    echo "run.sh: $machine ($decoder decoder): video memory or report differs from the listings (< expected, > found):" >&2
+    cat diff.txt >&2
+    exit 1
+fi
