@@ -1,0 +1,20 @@
+# CPack runs this after staging the files of each package. In the .deb the
+# manual page is compressed with gzip -9n, as Debian wants; the archives
+# keep it as it is.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  return()
+endif()
+file(GLOB_RECURSE pages "${CPACK_TEMPORARY_DIRECTORY}/*/share/man/man1/*.1")
+if(NOT pages)
+  message(FATAL_ERROR "deb_manual.cmake: no manual page under ${CPACK_TEMPORARY_DIRECTORY}")
+endif()
+find_program(GZIP gzip)
+if(NOT GZIP)
+  message(FATAL_ERROR "deb_manual.cmake: gzip is needed to compress the manual page")
+endif()
+foreach(page IN LISTS pages)
+  execute_process(COMMAND "${GZIP}" -9nf "${page}" RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "deb_manual.cmake: gzip failed on ${page}")
+  endif()
+endforeach()
