@@ -5,7 +5,8 @@
 # make:   the Makefile recipe, with cc65 for the sim6502 target, run in sim65,
 #         and for a map in a subfolder.
 # cmake:  the add_custom_command recipe, with the host compiler, run.
-# readme: the README shows each recipe exactly as it is tested.
+# readme: the README shows each recipe and example exactly as it is
+#         tested, and each excerpt of a tested program as it stands there.
 # quickstart: the README's Quick Start command, less its build steps, run
 #         with the built tool; what it writes compiles as strict C89.
 set -eu
@@ -15,13 +16,26 @@ what=$3
 recipes="$src/tests/recipes"
 
 if [ "$what" = readme ]; then
-    # The block after each "<!-- recipe: FILE -->" line must be FILE.
-    for f in make/Makefile cmake/CMakeLists.txt; do
-        awk -v tag="<!-- recipe: $f -->" '
+    # The code block after each "<!-- file: PATH -->" line of the README
+    # must be that file (PATH from the source folder), and the block after
+    # each "<!-- excerpt: PATH -->" line the lines of PATH between its
+    # "screen: begin" and "screen: end" comments, less their indentation.
+    block=$(mktemp)
+    trap 'rm -f "$block"' EXIT
+    tags=$(sed -n 's/^<!-- \(file\|excerpt\): \(.*\) -->$/\1:\2/p' "$src/README.md")
+    [ -n "$tags" ] || { echo "run.sh: the README quotes no tested file" >&2; exit 1; }
+    for tag in $tags; do
+        kind=${tag%%:*}
+        f=${tag#*:}
+        awk -v tag="<!-- $kind: $f -->" '
             $0 == tag { on = 1; next }
             on && /^```/ { if (started) exit; started = 1; next }
-            on && started { print }' "$src/README.md" | diff -u "$recipes/$f" - ||
-            { echo "run.sh: README's copy of $f differs" >&2; exit 1; }
+            on && started { print }' "$src/README.md" >"$block"
+        if [ "$kind" = file ]; then
+            cat "$src/$f"
+        else
+            awk '/screen: end/ { exit } on { sub(/^    /, ""); print } /screen: begin/ { on = 1 }' "$src/$f"
+        fi | diff -u - "$block" || { echo "run.sh: README's copy of $f differs" >&2; exit 1; }
     done
     exit 0
 fi
