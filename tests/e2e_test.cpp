@@ -496,9 +496,9 @@ TEST_P(EndToEnd, InterruptAtAnyMomentLeavesBothOutputsOldOrBothNew) {
             write_file(dir / "t.h", old_h);
         }
     }
-    // Both kinds of ending happened, or the test showed nothing.
-    EXPECT_GT(interrupted, 0);
-    EXPECT_GT(finished + interrupted, 0);
+    // Some runs were cut short, or the test showed nothing; how many ran
+    // to their end depends on the machine's speed.
+    EXPECT_GT(interrupted, 0) << finished << " runs ended by themselves";
 }
 
 TEST_P(EndToEnd, ReplacedOutputKeepsOnlyItsReadWriteAndExecuteBits) {
