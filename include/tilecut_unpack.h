@@ -48,6 +48,20 @@ extern "C" {
 
 unsigned int tilecut_unpack(unsigned char *dst, unsigned int count, const unsigned char *src);
 
+/*
+ * A stream decodes one packed array a piece at a time: each call writes
+ * exactly the next count cells, also when the last call stopped inside a
+ * run. Any split of a total into calls gives the cells of one call with
+ * the total, and src then stands as far past the start as that one call's
+ * result says. The hand-written decoders keep the same layout, so C and
+ * assembly can hand a stream to each other.
+ */
+typedef struct tilecut_stream {
+    const unsigned char *src;   /* past every packed byte begun */
+    unsigned char cell;         /* the run cut short by the last call */
+    unsigned char left;         /* its cells still to write, 0 to 3 */
+} tilecut_stream;
+
 unsigned int tilecut_unpack_port(volatile unsigned char *port, unsigned int count, const unsigned char *src);
 
 #if defined(__SDCC_z80) || defined(__SDCC_z180) || defined(__SDCC_z80n)
