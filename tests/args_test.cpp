@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "fail.h"
 #include "run.h"
 
 namespace {
@@ -121,5 +122,34 @@ TEST(UsageName, FallsBackWithoutProgramName) {
     EXPECT_STREQ(usage_name(0, none), "tilecut");
     EXPECT_STREQ(usage_name(1, empty), "tilecut");
 }
+
+#ifndef _WIN32
+TEST(Printable, EscapesWhatATerminalWouldActOn) {
+    const struct {
+        const char *text;
+        const char *want;
+    } cases[] = {
+        {"plain name.map", "plain name.map"},
+        {"a\nb\tc\rd\x1b[2J\x7f", "a\\nb\\tc\\rd\\x1b[2J\\x7f"},
+        // Whole characters of two, three and four bytes stay.
+        {"\xc3\xa9 \xc2\xa0 \xe2\x82\xac \xf0\x9f\x98\x80", "\xc3\xa9 \xc2\xa0 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        // C1 controls: U+0080, CSI (U+009B), U+009F.
+        {"\xc2\x80|\xc2\x9b|\xc2\x9f", "\\xc2\\x80|\\xc2\\x9b|\\xc2\\x9f"},
+        // Not UTF-8: a lone continuation byte, a lone C1 byte, a character
+        // cut short (also at the end), overlong forms, a surrogate, past
+        // U+10FFFF, bytes that never occur.
+        {"\x80", "\\x80"},
+        {"\x9b" "31m", "\\x9b31m"},
+        {"\xe2\x82x", "\\xe2\\x82x"},
+        {"\xf0\x9f\x98", "\\xf0\\x9f\\x98"},
+        {"\xc0\xaf\xe0\x80\xaf", "\\xc0\\xaf\\xe0\\x80\\xaf"},
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+        {"\xfe\xff", "\\xfe\\xff"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(printable(c.text), c.want) << c.text;
+}
+#endif
 
 }  // namespace
