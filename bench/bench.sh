@@ -3,17 +3,22 @@
 # against xxd -i on the same 2048 bytes and /bin/true as the floor:
 # instructions under callgrind (repeatable on a busy machine) and wall
 # time with hyperfine. Fails when a conversion costs more than half the
-# instructions of xxd -i.
+# instructions of xxd -i. Then what writing the outputs through to the
+# disk costs a run: the same conversion with fsync made a no-op by an
+# LD_PRELOAD library, against one that changes nothing, in a folder on
+# the disk that holds the tool (a tmpfs would show no cost).
 #   bench/bench.sh [TILECUT]     (default: build/tilecut)
-# Needs valgrind, xxd and hyperfine (apt-get install valgrind xxd hyperfine).
+# Needs valgrind, xxd, hyperfine and cc (apt-get install valgrind xxd
+# hyperfine gcc).
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 tilecut=$(cd "$(dirname "${1:-$top/build/tilecut}")" && pwd)/$(basename "${1:-$top/build/tilecut}")
-for tool in valgrind xxd hyperfine; do
+for tool in valgrind xxd hyperfine cc; do
     command -v $tool >/dev/null || { echo "bench.sh: $tool is needed" >&2; exit 1; }
 done
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+disk=$(mktemp -d "$(dirname "$tilecut")/bench.XXXXXX")
+trap 'rm -rf "$work" "$disk"' EXIT
 cd "$work"
 
 # A whole map of runs of 1 to 5 tiles, all below 64 so that both listings
@@ -48,6 +53,20 @@ hyperfine -N --warmup 20 --runs 300 --style basic --export-markdown times.md \
     "$tilecut map.bin plain 0,0,32,64" "$tilecut -c map.bin packed 0,0,32,64" \
     "xxd -i map.bin xxd.c" "/bin/true" >/dev/null 2>&1
 sed "s|$tilecut|tilecut|g" times.md
+echo
+
+echo "Writing the outputs through to the disk (hyperfine, in $(df -PT "$disk" | awk 'NR == 2 { print $2 }')):"
+printf 'int tilecut_bench_nothing;\n' >nothing.c
+printf '#include <unistd.h>\nint fsync(int fd) { (void)fd; return 0; }\n' >nosync.c
+cc -shared -fPIC -o nothing.so nothing.c
+cc -shared -fPIC -o nosync.so nosync.c
+cp map.bin "$disk/"
+(cd "$disk" &&
+    hyperfine -N --warmup 20 --runs 300 --style basic --export-markdown "$work/sync.md" \
+        "env LD_PRELOAD=$work/nothing.so $tilecut map.bin plain 0,0,32,64" \
+        "env LD_PRELOAD=$work/nosync.so $tilecut map.bin plain 0,0,32,64" >/dev/null 2>&1)
+sed -e "s|env LD_PRELOAD=$work/nothing.so $tilecut|tilecut|" \
+    -e "s|env LD_PRELOAD=$work/nosync.so $tilecut|tilecut, fsync a no-op,|" "$work/sync.md"
 echo
 
 status=0

@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <new>
 #include <string>
 
 #include "fail.h"
@@ -34,9 +35,7 @@ int report(const std::string &err) {
     return 1;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
+int run_main(int argc, char **argv) {
 #ifdef SIGXFSZ
     // Past a file-size limit, a write should fail and be reported, with the
     // temporary files removed, rather than kill the process.
@@ -62,4 +61,16 @@ int main(int argc, char **argv) {
     }
     const time_t timer = std::time(nullptr);
     return run_conversion(opt, timer, &err) ? 0 : report(err);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    try {
+        return run_main(argc, argv);
+    } catch (const std::bad_alloc &) {
+        // The temporary files are gone with the objects that made them.
+        std::fputs("tilecut: out of memory\n", stderr);
+        return 1;
+    }
 }

@@ -1,24 +1,30 @@
 #include "outfile.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "fail.h"
 #include "sysfile.h"
 
 namespace {
 
-// A temporary name in the folder of path, for a file made by make(name),
-// which fails with EEXIST when the name is taken. The name is kept short
-// so that it fits wherever the final name does; the process id and a
-// serial number make it unique. Empty when no name could be had, with
-// errno set.
+// A name for a temporary file in the folder of path, not used before in
+// this run: every temporary name of a run has the same process id, and
+// the serial number tells them apart. The name is kept short so that it
+// fits wherever the final name does.
+std::string next_temp_name(const char *path) {
+    static unsigned serial = 0;
+    return std::string(path, path_tail(path)) + ".tilecut-" + std::to_string(process_id()) + "-" +
+           std::to_string(serial++) + ".tmp";
+}
+
+// A temporary name for a file made by make(name), which fails with EEXIST
+// when the name is taken (by another program's file). Empty when no name
+// could be had, with errno set.
 template <typename Make>
 std::string temp_beside(const char *path, Make make) {
-    static unsigned serial = 0;  // every temporary file of a run shares the process id
-    const std::string dir(path, path_tail(path));
     for (unsigned tries = 0; tries < 100; tries++) {
-        std::string name = dir + ".tilecut-" + std::to_string(process_id()) + "-" +
-                           std::to_string(serial++) + ".tmp";
+        std::string name = next_temp_name(path);
         if (make(name))
             return name;
         if (errno != EEXIST)
@@ -37,7 +43,8 @@ struct Earlier {
 
 // Keeps the file at path, if there is one: as a second name (a hard link),
 // so that path stays in place, or where the file system has no hard links
-// by moving it aside. False, with errno set, when it can be neither.
+// by moving it aside, onto a name that nothing holds. False, with errno
+// set, when it can be neither.
 bool keep_earlier(const char *path, Earlier *e) {
     bool none = false;
     e->keep = temp_beside(path, [&](const std::string &name) {
@@ -45,7 +52,7 @@ bool keep_earlier(const char *path, Earlier *e) {
             return true;
         if (errno == EEXIST)
             return false;
-        if (errno != ENOENT && replace_file(path, name.c_str()))
+        if (errno != ENOENT && move_file(path, name.c_str()))
             return e->moved = true;
         none = errno == ENOENT;
         return false;
@@ -55,7 +62,18 @@ bool keep_earlier(const char *path, Earlier *e) {
     return !e->keep.empty() || none;
 }
 
+// The folder of path, as a message names it.
+std::string folder_of(const char *path) {
+    const std::string dir(path, path_tail(path));
+    return dir.empty() ? std::string(".") : dir;
+}
+
 }  // namespace
+
+OutFile::~OutFile() {
+    std::string ignored;
+    out_discard(this, &ignored);
+}
 
 bool out_open(OutFile *out, const char *path, std::string *err) {
     out->path = path;
@@ -73,7 +91,7 @@ bool out_open(OutFile *out, const char *path, std::string *err) {
         return fail_errno(err, "cannot create", path);
     if (!copy_permissions(out->fp, path)) {
         fail_errno(err, "cannot create", path);
-        out_discard(out);
+        out_discard(out, err);
         return false;
     }
     return true;
@@ -83,7 +101,9 @@ bool out_close(OutFile *out, std::string *err) {
     FILE *fp = out->fp;
     out->fp = nullptr;
     errno = 0;
-    bool ok = std::fflush(fp) == 0 && !std::ferror(fp);
+    // On the disk before it takes the output's name: after a crash, the
+    // output is the earlier file or the whole new one, never an empty one.
+    bool ok = std::fflush(fp) == 0 && !std::ferror(fp) && sync_file(fp);
     int e = errno;
     if (std::fclose(fp) != 0 && ok) {
         ok = false;
@@ -102,49 +122,106 @@ bool out_commit_pair(OutFile *first, OutFile *second, std::string *err) {
     if (!keep_earlier(first->path, &earlier))
         return fail_errno(err, "cannot write", first->path);
 
-    bool ok = replace_file(first->tmp.c_str(), first->path);
-    if (!ok) {
-        fail_errno(err, "cannot write", first->path);
+    // Once the first rename is done, nothing allocates until the folder
+    // holds a whole pair again: running out of memory half way would
+    // leave a new header beside an old source. The errors are kept, and
+    // the message made at the end.
+    int commit_errno = 0;  // why a rename failed
+    OutFile *refused = nullptr;
+    if (!replace_file(first->tmp.c_str(), first->path)) {
+        commit_errno = errno;
+        refused = first;
     } else {
         untrack_temp(first->slot);
         first->tmp.clear();
-        ok = replace_file(second->tmp.c_str(), second->path);
-        if (!ok)
-            fail_errno(err, "cannot write", second->path);
-    }
-    if (!ok) {
-        // Put the first output's path back as it was: the earlier file, or
-        // none. Unless the earlier file was moved aside, the path still
-        // holds it while the first output is not in place.
-        const bool first_in_place = first->tmp.empty();
-        bool back = true;
-        if (!earlier.keep.empty() && (first_in_place || earlier.moved))
-            back = replace_file(earlier.keep.c_str(), first->path);
-        else if (first_in_place)
-            remove_file(first->path);
-        if (!back) {
-            // Nothing is lost: the earlier file stays under its temporary name.
-            const std::string why = *err;
-            untrack_temp(earlier.slot);
-            return fail(err, "%s; the earlier %s is kept as %s", why.c_str(), first->path,
-                        earlier.keep.c_str());
+        if (!replace_file(second->tmp.c_str(), second->path)) {
+            commit_errno = errno;
+            refused = second;
+        } else {
+            untrack_temp(second->slot);
+            second->tmp.clear();
         }
     }
-    if (!earlier.keep.empty())
-        remove_file(earlier.keep.c_str());  // gone already where it was put back
+
+    // After a refused rename, the first output's path goes back to what it
+    // was: the earlier file, or none. Unless the earlier file was moved
+    // aside, the path still holds it while the first output is not in
+    // place.
+    const bool first_in_place = first->tmp.empty();
+    bool kept = !earlier.keep.empty();  // the temporary name still holds the earlier file
+    int back_errno = 0;
+    bool back = true;
+    if (refused) {
+        if (kept && (first_in_place || earlier.moved)) {
+            back = first_in_place ? replace_file(earlier.keep.c_str(), first->path)
+                                  : move_file(earlier.keep.c_str(), first->path);
+            kept = !back;
+        } else if (first_in_place) {
+            back = remove_file(first->path);
+        }
+        if (!back)
+            back_errno = errno;
+    }
+    // The earlier file's second name, where it is not needed any more.
+    int keep_errno = 0;
+    if (kept && back) {
+        if (remove_file(earlier.keep.c_str()))
+            kept = false;
+        else
+            keep_errno = errno;
+    }
+    // A kept file that could not be removed or put back is named in the
+    // message, and an interrupt must not remove it from now on.
     untrack_temp(earlier.slot);
-    return ok;
+    // Renames and removals on the disk, so that a crash cannot undo them
+    // in part. After a refused rename, a failure here changes nothing the
+    // message could say.
+    const bool synced = sync_folder(first->path);
+    const int sync_errno = errno;
+
+    if (refused) {
+        errno = commit_errno;
+        fail_errno(err, "cannot write", refused->path);
+        const std::string why = *err;
+        if (!back && kept)
+            return fail(err, "%s; %s is %s, and the earlier %s is kept as %s (cannot put it back: %s)",
+                        why.c_str(), first->path, first_in_place ? "the new one" : "missing",
+                        first->path, earlier.keep.c_str(), std::strerror(back_errno));
+        if (!back)
+            return fail(err, "%s; the new %s is left in place (cannot remove it: %s)", why.c_str(),
+                        first->path, std::strerror(back_errno));
+        if (kept)
+            return fail(err, "%s; cannot remove %s, a copy of the earlier %s: %s", why.c_str(),
+                        earlier.keep.c_str(), first->path, std::strerror(keep_errno));
+        return false;
+    }
+    if (kept)
+        return fail(err, "cannot remove %s, a copy of the earlier %s: %s; %s and %s are new",
+                    earlier.keep.c_str(), first->path, std::strerror(keep_errno), second->path,
+                    first->path);
+    if (!synced)
+        return fail(err, "cannot write folder %s to disk: %s; %s and %s are new",
+                    folder_of(first->path).c_str(), std::strerror(sync_errno), second->path,
+                    first->path);
+    return true;
 }
 
-void out_discard(OutFile *out) {
+bool out_discard(OutFile *out, std::string *err) {
     if (out->fp) {
         std::fclose(out->fp);
         out->fp = nullptr;
     }
-    if (!out->tmp.empty()) {
-        remove_file(out->tmp.c_str());
-        untrack_temp(out->slot);
-        out->tmp.clear();
+    if (out->tmp.empty())
+        return true;
+    if (!remove_file(out->tmp.c_str())) {
+        const int e = errno;
+        const std::string why = *err;
+        // The interrupt handler still knows the name, and tries again.
+        return fail(err, "%s; cannot remove %s: %s", why.c_str(), out->tmp.c_str(),
+                    std::strerror(e));
     }
+    untrack_temp(out->slot);
     out->slot = -1;
+    out->tmp.clear();
+    return true;
 }

@@ -171,7 +171,8 @@ bool run_conversion(const Options &opt, const time_t &timer, std::string *err) {
         ok = out_close(&hout, err) && out_close(&cout, err) &&
              out_commit_pair(&hout, &cout, err);
     }
-    out_discard(&cout);
-    out_discard(&hout);
-    return ok;
+    // A temporary file that cannot be removed is named in the message.
+    const bool c_gone = out_discard(&cout, err);
+    const bool h_gone = out_discard(&hout, err);
+    return ok && c_gone && h_gone;
 }

@@ -38,17 +38,31 @@ bool copy_permissions(FILE *fp, const char *like);
 // Renames from to to, replacing a file of that name. False with errno set.
 bool replace_file(const char *from, const char *to);
 
+// Renames from to to, which must not exist: fails with EEXIST rather than
+// replace a file. False with errno set.
+bool move_file(const char *from, const char *to);
+
 // Gives the file at from (a link itself, not what it names) the second
 // name to, which must not exist. False with errno set.
 bool link_file(const char *from, const char *to);
 
-void remove_file(const char *path);
+// Removes the file at path. False with errno set.
+bool remove_file(const char *path);
+
+// Writes what the stream holds, flushed, through to the disk.
+bool sync_file(FILE *fp);
+
+// Writes the folder of path (its entries: names made, renamed and
+// removed) through to the disk, where the system allows it.
+bool sync_folder(const char *path);
 
 int process_id();
 
-// Temporary files that an interrupted run removes before it ends: on
-// SIGINT, SIGTERM, SIGHUP and SIGPIPE, or on Windows on Ctrl-C, Ctrl-Break
-// and the closing of the console. The run then ends as the signal or
+// Temporary files that an interrupted run removes before it ends: on any
+// signal whose default action ends the process (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT, SIGALRM, the user and real-time signals, ...), but for those
+// that a fault of the program itself raises, or on Windows on Ctrl-C,
+// Ctrl-Break and the closing of the console. The run then ends as the signal or
 // event would have ended it. Signals ignored when the run starts stay
 // ignored.
 void remove_temps_on_interrupt();

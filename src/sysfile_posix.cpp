@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "types.h"
+
 namespace {
 
 FileId id_of(const struct stat &st) {
@@ -17,8 +19,37 @@ FileId id_of(const struct stat &st) {
                   static_cast<unsigned long long>(st.st_ino)};
 }
 
-// The signals that end a run which is interrupted.
-const int INTERRUPTS[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// The signals whose default action ends the process, but for SIGABRT and
+// the ones that a fault of the program itself raises (SIGSEGV, SIGBUS,
+// SIGFPE, SIGILL, SIGTRAP, SIGSYS): any of these may come from outside,
+// from a user, a build tool or a timer. SIGXFSZ is ignored by the run.
+const int INTERRUPTS[] = {
+    SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF,
+    SIGXCPU,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
+
+// Calls f for each interrupt, the real-time signals included.
+template <typename F>
+void each_interrupt(F f) {
+    for (int sig : INTERRUPTS)
+        f(sig);
+#ifdef SIGRTMIN
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; sig++)
+        f(sig);
+#endif
+}
 
 // The temporary files to remove, in fixed buffers so that the handler
 // needs nothing but unlink. A temporary name is the output's folder (at
@@ -33,8 +64,7 @@ sigset_t held_mask;
 sigset_t interrupt_set() {
     sigset_t set;
     sigemptyset(&set);
-    for (int sig : INTERRUPTS)
-        sigaddset(&set, sig);
+    each_interrupt([&](int sig) { sigaddset(&set, sig); });
     return set;
 }
 
@@ -82,6 +112,7 @@ FILE *create_new(const char *path) {
     if (!fp) {
         int e = errno;
         close(fd);
+        unlink(path);
         errno = e;
     }
     return fp;
@@ -99,9 +130,50 @@ bool copy_permissions(FILE *fp, const char *like) {
 
 bool replace_file(const char *from, const char *to) { return std::rename(from, to) == 0; }
 
+bool move_file(const char *from, const char *to) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // The file system cannot refuse to replace (EINVAL): look first. The
+    // names moved onto are this run's own temporary names.
+#endif
+    struct stat st;
+    if (lstat(to, &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (errno != ENOENT)
+        return false;
+    return std::rename(from, to) == 0;
+}
+
 bool link_file(const char *from, const char *to) { return linkat(AT_FDCWD, from, AT_FDCWD, to, 0) == 0; }
 
-void remove_file(const char *path) { unlink(path); }
+bool remove_file(const char *path) { return unlink(path) == 0; }
+
+bool sync_file(FILE *fp) { return fsync(fileno(fp)) == 0; }
+
+bool sync_folder(const char *path) {
+    // In a buffer of its own: this runs inside the commit, where nothing
+    // may allocate.
+    char dir[PATH_LEN + 2] = ".";
+    const size_t len = static_cast<size_t>(path_tail(path) - path);
+    if (len > 0 && len < sizeof dir) {
+        std::memcpy(dir, path, len);
+        dir[len] = '\0';
+    }
+    int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Some file systems have no way to sync a folder, and say EINVAL.
+    bool ok = fsync(fd) == 0 || errno == EINVAL;
+    int e = errno;
+    close(fd);
+    errno = e;
+    return ok;
+}
 
 int process_id() { return static_cast<int>(getpid()); }
 
@@ -111,11 +183,11 @@ void remove_temps_on_interrupt() {
     act.sa_handler = on_interrupt;
     act.sa_mask = interrupt_set();
     act.sa_flags = SA_RESETHAND;
-    for (int sig : INTERRUPTS) {
+    each_interrupt([&](int sig) {
         struct sigaction old;
         if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
             sigaction(sig, &act, nullptr);
-    }
+    });
 }
 
 int track_temp(const char *path) {

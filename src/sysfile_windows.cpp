@@ -148,7 +148,31 @@ bool link_file(const char *from, const char *to) {
     return false;
 }
 
-void remove_file(const char *path) { DeleteFileA(path); }
+bool move_file(const char *from, const char *to) {
+    // Without MOVEFILE_REPLACE_EXISTING, an existing to is refused.
+    if (MoveFileExA(from, to, 0))
+        return true;
+    errno = errno_of(GetLastError());
+    return false;
+}
+
+bool remove_file(const char *path) {
+    if (DeleteFileA(path))
+        return true;
+    errno = errno_of(GetLastError());
+    return false;
+}
+
+bool sync_file(FILE *fp) {
+    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(fp)));
+    if (h != INVALID_HANDLE_VALUE && FlushFileBuffers(h))
+        return true;
+    errno = h == INVALID_HANDLE_VALUE ? EBADF : errno_of(GetLastError());
+    return false;
+}
+
+// NTFS journals its folders itself; a folder cannot be flushed by name.
+bool sync_folder(const char *) { return true; }
 
 int process_id() { return _getpid(); }
 

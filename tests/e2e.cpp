@@ -68,6 +68,11 @@ void await_temp(const std::string &dir) {
 
 }  // namespace
 
+std::vector<int> interrupt_signals() {
+    return {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM,
+            SIGPROF, SIGXCPU, SIGIO, SIGPWR, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+}
+
 RunResult run_tool(const std::string &dir, const std::vector<std::string> &args,
                    const RunOptions &opt) {
     std::vector<std::string> store = opt.command;
@@ -97,8 +102,11 @@ RunResult run_tool(const std::string &dir, const std::vector<std::string> &args,
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        for (int sig : interrupt_signals())
             signal(sig, SIG_DFL);
+        // A signal that dumps core would leave a core file in the folder.
+        struct rlimit no_core = {0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
         if (opt.fsize_zero) {
             // With SIGXFSZ ignored, a write past the limit fails with EFBIG.
             signal(SIGXFSZ, SIG_IGN);

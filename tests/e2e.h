@@ -39,6 +39,10 @@ class TempDir {
     std::string path_;
 };
 
+// The signals that end the tool by default and that it answers by
+// removing its temporary files.
+std::vector<int> interrupt_signals();
+
 // Runs the tool with args in dir.
 RunResult run_tool(const std::string &dir, const std::vector<std::string> &args,
                    const RunOptions &opt = RunOptions());

@@ -439,8 +439,7 @@ TEST_P(EndToEnd, InterruptedLongRunRemovesItsTemporaryFiles) {
     // A rectangle without columns and with a great many rows: the run
     // writes empty lines for a long while. Under wine, SIGINT reaches the
     // program as Ctrl-C, a console event.
-    const std::vector<int> interrupts =
-        windows() ? std::vector<int>{SIGINT} : std::vector<int>{SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+    const std::vector<int> interrupts = windows() ? std::vector<int>{SIGINT} : interrupt_signals();
     for (const int sig : interrupts) {
         TempDir dir;
         write_file(dir / "map.bin", counting_map());
@@ -471,25 +470,28 @@ TEST_P(EndToEnd, InterruptAtAnyMomentLeavesBothOutputsOldOrBothNew) {
     const std::string new_h_size = "#define t_W 32\n";
 
     // Interrupts spread over the whole of a short run, from before it
-    // starts to after it ends.
+    // starts to after it ends, by every signal the run answers.
+    const std::vector<int> interrupts = interrupt_signals();
     unsigned seed = 1234;
     int interrupted = 0;
     int finished = 0;
     for (int i = 0; i < 300; i++) {
         RunOptions opt;
-        opt.interrupt = i % 2 ? SIGINT : SIGTERM;
+        opt.interrupt = interrupts[static_cast<size_t>(i) % interrupts.size()];
         seed = seed * 1103515245u + 12345u;
         opt.interrupt_after_us = static_cast<int>((seed >> 8) % 3000);
         r = run(dir.path(), {"map.bin", "t", "0,0,32,64"}, opt);
         (r.signal ? interrupted : finished)++;
-        ASSERT_TRUE(temporaries(dir.path()).empty()) << "after " << opt.interrupt_after_us << " us";
+        ASSERT_TRUE(temporaries(dir.path()).empty())
+            << strsignal(opt.interrupt) << " after " << opt.interrupt_after_us << " us";
         const std::string c = read_file(dir / "t.c");
         const std::string h = read_file(dir / "t.h");
         const bool old_pair = c == old_c && h == old_h;
         const bool new_pair = c != old_c && h.find(new_h_size) != std::string::npos &&
                               c.size() > 2048 * 5 && c.compare(c.size() - 3, 3, "};\n") == 0 &&
                               time_line(c) == time_line(h);
-        ASSERT_TRUE(old_pair || new_pair) << "after " << opt.interrupt_after_us << " us";
+        ASSERT_TRUE(old_pair || new_pair)
+            << strsignal(opt.interrupt) << " after " << opt.interrupt_after_us << " us";
         if (new_pair) {
             // Back to the old pair for the next round.
             write_file(dir / "t.c", old_c);
@@ -541,8 +543,19 @@ TEST_P(EndToEnd, MessagesStayOnOneLine) {
         {{"map.bin", "t", "0,0,1,\t99999999999\r"},
          "tilecut: rectangle field h is out of range: \\t99999999999\\r\n", ""},
         {{"map.bin", long_name, "0,0,1,1"}, cut + too_long, cut + "\xe9" + too_long},
+        // C1 controls (CSI, then NEL) and bytes that are not UTF-8 are
+        // escaped; whole characters are not. Windows reads arguments in
+        // its ANSI code page, where these bytes are characters.
+        {{"\xc2\x9b" "31m\xc2\x85\xc3\xa9\xe2\x82\xac.bin", "t", "0,0,1,1"},
+         "tilecut: cannot open \\xc2\\x9b31m\\xc2\\x85\xc3\xa9\xe2\x82\xac.bin: No such file or directory\n",
+         "native"},
+        {{"\x9b" "31m\xff\xe2\x82\xc0\x80.bin", "t", "0,0,1,1"},
+         "tilecut: cannot open \\x9b31m\\xff\\xe2\\x82\\xc0\\x80.bin: No such file or directory\n",
+         "native"},
     };
     for (const auto &c : cases) {
+        if (windows() && c.windows_message == "native")
+            continue;
         TempDir dir;
         write_file(dir / "map.bin", counting_map());
         RunResult r = run(dir.path(), c.args);
