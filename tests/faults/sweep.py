@@ -4,10 +4,11 @@ folder each run leaves:
 
     sweep.py TILECUT FAILALLOC_SO [syscalls|commit|alloc]
 
-syscalls: each system call that the run makes after it starts (the
-          loader's are left alone) fails in turn, at each time it is made,
-          with each error of ERRORS, with and without an earlier pair of
-          outputs in the folder (strace -e inject).
+syscalls: the outputs are on the disk before they take their names, and
+          the folder after; then each system call that the run makes after
+          it starts (the loader's are left alone) fails in turn, at each
+          time it is made, with each error of ERRORS, with and without an
+          earlier pair of outputs in the folder (strace -e inject).
 commit:   two calls of the commit fail together, every pair of them, also
           where the folder has no hard links and where it cannot refuse a
           rename onto an existing name.
@@ -195,7 +196,37 @@ def can_trace():
     return p.returncode == 0
 
 
+def check_durable(s):
+    """Each temporary file is written through to the disk before it is
+    renamed into place, and the folder after the last rename or removal:
+    otherwise a crash can leave empty outputs, or the earlier ones lost."""
+    folder = s.fresh()
+    trace = os.path.join(tempfile.gettempdir(), "tilecut-sync-%d.trace" % os.getpid())
+    pre = ["strace", "-y", "-qq", "-o", trace,
+           "-e", "trace=fsync,fdatasync,rename,renameat,renameat2,unlink,unlinkat"]
+    subprocess.run(pre + [tool, "m.map", "t", RECT_NEW], cwd=folder, capture_output=True)
+    synced = set()
+    changed = False
+    with open(trace) as f:
+        for line in f:
+            m = re.match(r"f(?:data)?sync\(\d+<(.*)>\)", line)
+            if m:
+                synced.add(os.path.realpath(m.group(1)))
+                if os.path.realpath(m.group(1)) == os.path.realpath(folder):
+                    changed = False
+                continue
+            m = re.match(r'rename\w*\((?:AT_FDCWD, )?"([^"]+)"', line)
+            if m and os.path.realpath(os.path.join(folder, m.group(1))) not in synced:
+                problems.append("%s is renamed into place before it is on the disk" % m.group(1))
+            changed = True
+    os.remove(trace)
+    shutil.rmtree(folder)
+    if changed:
+        problems.append("the folder is not written to the disk after the outputs are renamed")
+
+
 def sweep_syscalls(s):
+    check_durable(s)
     for name, n in s.calls():
         for error in ERRORS:
             s.check("%s #%d fails with %s" % (name, n, error), ["%s:error=%s:when=%d" % (name, error, n)])
