@@ -5,6 +5,7 @@
 #   bin/tilecut                                   the tool (tilecut.exe on Windows)
 #   include/tilecut_unpack.h                      the C decoder
 #   share/tilecut/<cpu>/...                       the hand-written decoders
+#   share/tilecut/examples/<machine>/...          a program for each machine
 #   share/man/man1/tilecut.1                      the manual (not on Windows)
 #   share/doc/tilecut/copyright or LICENSE.txt    the license (Windows: .txt)
 #   share/doc/tilecut/tilecut.txt                 the manual as text (Windows)
@@ -52,6 +53,11 @@ if(TILECUT_INSTALL)
     get_filename_component(folder "${decoder}" DIRECTORY)
     install(FILES "${decoders}/${decoder}" DESTINATION "${TILECUT_INSTALL_DATADIR}/${folder}")
   endforeach()
+
+  # A complete program for each machine, built by its Makefile from a copy
+  # (not the script that made their tiles).
+  install(DIRECTORY examples/ DESTINATION "${TILECUT_INSTALL_DATADIR}/examples"
+    PATTERN assets.py EXCLUDE)
 
   if(WIN32)
     install(FILES LICENSE DESTINATION "${CMAKE_INSTALL_DOCDIR}" RENAME LICENSE.txt)

@@ -54,6 +54,12 @@ expected_files() {
                 find . -type f \( -name '*.s' -o -name '*.inc' -o -name '*.h' -o -name '*.c' -o -name '*.md' \) |
                 sed 's|^\./|share/tilecut/|')
         fi
+        # The examples, but for the script that drew their tiles.
+        (cd "$src/examples" && find . -type f ! -name assets.py | sed 's|^\./|share/tilecut/examples/|')
+        # The decoder libraries, where the build had their assemblers.
+        for cpu in 6502 z80 sm83; do
+            [ ! -f "$build/decoders/$cpu/tilecut_$cpu.lib" ] || echo "share/tilecut/$cpu/tilecut_$cpu.lib"
+        done
     } | LC_ALL=C sort
 }
 

@@ -1,14 +1,23 @@
 #!/bin/sh
 # Runs the README's build recipes against an installed tilecut:
-#   run.sh SOURCE_DIR BUILD_DIR install|make|cmake|readme|quickstart
+#   run.sh SOURCE_DIR BUILD_DIR install|make|cmake|readme|quickstart|newcomer|csv|segments
 # install: cmake --install puts each file where it belongs.
 # make:   the Makefile recipe, with cc65 for the sim6502 target, run in sim65,
 #         and for a map in a subfolder.
 # cmake:  the add_custom_command recipe, with the host compiler, run.
-# readme: the README shows each recipe and example exactly as it is
-#         tested, and each excerpt of a tested program as it stands there.
+# readme: the README and doc/*.md show each recipe and example exactly as
+#         it is tested, and each excerpt of a tested program as it stands
+#         there.
 # quickstart: the README's Quick Start command, less its build steps, run
 #         with the built tool; what it writes compiles as strict C89.
+# newcomer: the README's two commands for a fresh machine, the Quick Start
+#         and then the one that builds and runs every test, typed one after
+#         the other into one shell in a fresh copy of the source (BUILD_DIR
+#         unused). To keep this test short and off the other tests' cores,
+#         the build runs with -j2, not -j, and ctest only recipe_install.
+# csv:    examples/csv2map.py turns a CSV layer into the map it lists.
+# segments: the README's way to put an array in a segment of its own: cc65's
+#         --rodata-name and SDCC's --constseg on what tilecut wrote.
 set -eu
 src=$1
 build=$2
@@ -24,18 +33,21 @@ if [ "$what" = readme ]; then
     trap 'rm -f "$block"' EXIT
     tags=$(sed -n 's/^<!-- \(file\|excerpt\): \(.*\) -->$/\1:\2/p' "$src/README.md")
     [ -n "$tags" ] || { echo "run.sh: the README quotes no tested file" >&2; exit 1; }
-    for tag in $tags; do
-        kind=${tag%%:*}
-        f=${tag#*:}
-        awk -v tag="<!-- $kind: $f -->" '
-            $0 == tag { on = 1; next }
-            on && /^```/ { if (started) exit; started = 1; next }
-            on && started { print }' "$src/README.md" >"$block"
-        if [ "$kind" = file ]; then
-            cat "$src/$f"
-        else
-            awk '/screen: end/ { exit } on { sub(/^    /, ""); print } /screen: begin/ { on = 1 }' "$src/$f"
-        fi | diff -u - "$block" || { echo "run.sh: README's copy of $f differs" >&2; exit 1; }
+    for doc in "$src/README.md" "$src"/doc/*.md; do
+        [ -f "$doc" ] || continue
+        for tag in $(sed -n 's/^<!-- \(file\|excerpt\): \(.*\) -->$/\1:\2/p' "$doc"); do
+            kind=${tag%%:*}
+            f=${tag#*:}
+            awk -v tag="<!-- $kind: $f -->" '
+                $0 == tag { on = 1; next }
+                on && /^```/ { if (started) exit; started = 1; next }
+                on && started { print }' "$doc" >"$block"
+            if [ "$kind" = file ]; then
+                cat "$src/$f"
+            else
+                awk '/screen: end/ { exit } on { sub(/^    /, ""); print } /screen: begin/ { on = 1 }' "$src/$f"
+            fi | diff -u - "$block" || { echo "run.sh: ${doc#"$src/"}'s copy of $f differs" >&2; exit 1; }
+        done
     done
     exit 0
 fi
@@ -56,6 +68,60 @@ if [ "$what" = quickstart ]; then
     printf '#include "title.h"\nint main(void) { return title[0] == 1 && title_W == 32 ? 0 : 1; }\n' >main.c
     cc -std=c89 -pedantic -Wall -Wextra -Werror -o title main.c title.c
     ./title
+    exit 0
+fi
+
+if [ "$what" = newcomer ]; then
+    quick=$(grep -m1 '^    cmake -S \. -B build && cmake --build build -j && ' "$src/README.md") ||
+        { echo "run.sh: no Quick Start command in the README" >&2; exit 1; }
+    every='cmake -S . -B build && cmake --build build -j && ctest --test-dir build --output-on-failure'
+    grep -qxF "    $every" "$src/README.md" ||
+        { echo "run.sh: the README has no command that runs every test" >&2; exit 1; }
+    # The source as a clone has it: no build folders, no outputs.
+    mkdir "$work/src"
+    (cd "$src" && tar -cf - --exclude='./build*' --exclude=./out --exclude=./.git .) | (cd "$work/src" && tar -xf -)
+    cd "$work/src"
+    fast() {
+        printf '%s\n' "$1" | sed 's/--build build -j /--build build -j2 /; s/--output-on-failure$/--output-on-failure -R "^recipe_install$"/'
+    }
+    # One shell, as typed: the second command starts where the first left it.
+    printf '%s || exit 1\n' "$(fast "${quick#    }")" "$(fast "$every")" >"$work/typed.sh"
+    sh "$work/typed.sh" >"$work/typed.log" 2>&1 || { cat "$work/typed.log" >&2; exit 1; }
+    grep -q '^#define title_W 32$' out/title.h
+    grep -q '100% tests passed' "$work/typed.log" || { cat "$work/typed.log" >&2; exit 1; }
+    exit 0
+fi
+
+if [ "$what" = csv ]; then
+    cd "$work"
+    # Each case: the CSV's first tile, the numbers as od writes them a row
+    # (32 a row, 64 rows: the whole sample map), and what is added to them.
+    for first in 0 1; do
+        od -An -v -tu1 -w32 "$src/sample/title.map" |
+            awk -v add="$first" '{ for (i = 1; i <= NF; i++) printf "%d,", $i + add; print "" }' >layer.csv
+        python3 "$src/examples/csv2map.py" layer.csv layer.map $first
+        cmp layer.map "$src/sample/title.map" || { echo "run.sh: csv2map.py with FIRST $first" >&2; exit 1; }
+    done
+    # A row of 40 is cut to 32; a short row padded with 0; spaces allowed.
+    printf '%s\n' "$(seq -s, 1 40)" '7, 8 ,9' >layer.csv
+    python3 "$src/examples/csv2map.py" layer.csv layer.map
+    { seq 1 32; echo 7; echo 8; echo 9; yes 0 | head -29; } | awk '{ printf "%c", $1 }' | cmp - layer.map ||
+        { echo "run.sh: csv2map.py does not cut or pad rows to 32" >&2; exit 1; }
+    exit 0
+fi
+
+if [ "$what" = segments ]; then
+    cd "$work"
+    "$build/tilecut" -c "$src/sample/title.map" title 0,0,32,21
+    # The packed array is 230 bytes, all of them in BANK1.
+    cl65 -t nes --rodata-name BANK1 -c -o title.o title.c
+    od65 --dump-segsize title.o | grep -q '^ *BANK1: *230$' ||
+        { od65 --dump-segsize title.o >&2; echo "run.sh: cc65 put no 230 bytes in BANK1" >&2; exit 1; }
+    for cpu in z80 sm83; do
+        sdcc -m$cpu --constseg BANK1 -c -o title.rel title.c
+        grep -q '^A _BANK1 size E6 ' title.rel ||
+            { grep '^A ' title.rel >&2; echo "run.sh: SDCC -m$cpu put no 230 bytes in _BANK1" >&2; exit 1; }
+    done
     exit 0
 fi
 

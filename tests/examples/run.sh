@@ -1,0 +1,125 @@
+#!/bin/sh
+# Builds an example as a user does and runs it:
+#   run.sh SOURCE_DIR BUILD_DIR nes|gb|sg1000|c64 [EMULATOR]
+#   run.sh SOURCE_DIR BUILD_DIR assets
+# tilecut is installed to a fresh prefix, the example copied from there to
+# a fresh folder and built by a plain make with that tilecut on PATH, which
+# must print no warning. The cartridge then runs headless (EMULATOR: mame
+# for nes and sg1000, for gb the shot_gb program built beside the tests),
+# and its video memory must hold the plain listing of the rectangle its
+# Makefile packs, and its picture must be doc/example-MACHINE.png pixel for
+# pixel. With TILECUT_UPDATE_SCREENSHOTS=1 the picture is written there
+# instead. No emulator of the C64 is packaged: its program must load at
+# $0801, end below the character set it writes at $3000, and hold the
+# packed screen and the tiles.
+# assets: examples/assets.py writes exactly the tiles and maps that are in
+# examples/.
+set -eu
+src=$1
+build=$2
+machine=$3
+emulator=${4:-}
+here="$src/tests/examples"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+    echo "run.sh $machine: $*" >&2
+    exit 1
+}
+
+if [ "$machine" = assets ]; then
+    mkdir "$work/examples" "$work/sample"
+    cp "$src/examples/assets.py" "$work/examples/"
+    cp "$src/sample/title.map" "$work/sample/"
+    for m in nes gb sg1000 c64; do mkdir "$work/examples/$m"; done
+    python3 "$work/examples/assets.py"
+    for f in nes/tiles.s gb/tiles.c sg1000/tiles.c c64/tiles.c nes/title.map gb/title.map sg1000/title.map c64/title.map; do
+        cmp "$work/examples/$f" "$src/examples/$f" ||
+            fail "examples/$f is not what examples/assets.py writes: run python3 examples/assets.py"
+    done
+    exit 0
+fi
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+cp -R "$work/prefix/share/tilecut/examples/$machine" "$work/example"
+cd "$work/example"
+if ! PATH="$work/prefix/bin:$PATH" make >make.log 2>&1; then
+    cat make.log >&2
+    fail "make failed"
+fi
+if grep -i 'warning' make.log >&2; then
+    fail "make printed warnings"
+fi
+
+# The rectangle the Makefile packs, as a plain listing.
+rect=$(sed -n 's/^\t$(TILECUT) -c $< $\* //p' Makefile)
+[ -n "$rect" ] || fail "no tilecut command in the Makefile"
+"$work/prefix/bin/tilecut" title.map want "$rect"
+grep '^0x' want.c >want.txt
+
+# $1: the picture the emulator saved.
+check_picture() {
+    doc="$src/doc/example-$machine.png"
+    if [ "${TILECUT_UPDATE_SCREENSHOTS:-}" = 1 ]; then
+        python3 "$here/png.py" write "$1" "$doc"
+        echo "run.sh: wrote $doc"
+    elif ! python3 "$here/png.py" same "$1" "$doc"; then
+        cp "$1" "${TMPDIR:-/tmp}/example-$machine.png" 2>/dev/null || :
+        fail "the picture differs from doc/example-$machine.png (it is in ${TMPDIR:-/tmp}/example-$machine.png;" \
+            "TILECUT_UPDATE_SCREENSHOTS=1 on this test writes it there)"
+    fi
+}
+
+# MAME: headless and as fast as it goes, with everything it writes kept in
+# the test's folder (it writes to $HOME otherwise), its chatter in a log
+# shown only when the run fails. mame.lua writes dump.txt and snap/shot.png.
+run_mame() {
+    mkdir home
+    if ! HOME="$work/home" XDG_RUNTIME_DIR="$work/home" timeout 60 "$emulator" "$1" -cart "$2" \
+        -video none -sound none -nothrottle -noreadconfig \
+        -homepath "$work/home" -cfg_directory "$work/home/cfg" -nvram_directory "$work/home/nvram" \
+        -snapshot_directory "$work/example/snap" -snapname shot \
+        -autoboot_script "$here/mame.lua" >mame.log 2>&1; then
+        cat mame.log >&2
+        fail "mame $1 failed"
+    fi
+}
+
+case $machine in
+nes)
+    run_mame nes example.nes
+    picture=snap/shot.png
+    ;;
+sg1000)
+    run_mame sg1000 example.sg
+    picture=snap/shot.png
+    ;;
+gb)
+    "$emulator" example.gb dump.txt shot.ppm
+    picture=shot.ppm
+    ;;
+c64)
+    [ "$(od -An -tx1 -N2 example.prg | tr -d ' ')" = 0108 ] || fail "example.prg does not load at \$0801"
+    size=$(wc -c <example.prg)
+    [ $((0x0801 + size - 2)) -le $((0x3000)) ] || fail "example.prg ($size bytes) reaches past \$3000"
+    # The packed screen and the tiles, as bytes of the program.
+    for c in title.c tiles.c; do
+        grep '^0x' "$c" | tr -d '\n' | sed 's/0x//g; s/,/ /g; s/ $//' >want.hex
+        od -An -v -tx1 example.prg | tr -d '\n' | sed 's/^ *//; s/  */ /g' >prg.hex
+        grep -qF "$(cat want.hex)" prg.hex || fail "example.prg does not hold the array of $c"
+    done
+    exit 0
+    ;;
+*)
+    fail "unknown machine"
+    ;;
+esac
+
+[ -f dump.txt ] || fail "the emulator wrote no dump of video memory"
+if ! diff want.txt dump.txt >diff.txt; then
+    cat diff.txt >&2
+    fail "video memory differs from the plain listing of $rect (< expected, > found)"
+fi
+[ -f "$picture" ] || fail "the emulator saved no picture"
+check_picture "$picture"
