@@ -6,8 +6,7 @@
  */
 #include "gb.h"
 #include "title.h"
-#define TILECUT_UNPACK_IMPLEMENTATION
-#include "tilecut_unpack.h"
+#include "tilecut_unpack.h"             /* tilecut_sm83.lib has the code */
 
 extern const unsigned char tiles[36 * 16];     /* tiles.c */
 

@@ -1,12 +1,22 @@
-;; Start-up for the Game Boy test cartridge (32K ROM, no bank switching):
+;; Start-up for the Game Boy test cartridges (32K ROM, no bank switching):
 ;; the entry at $0100, with the cartridge header after it left to
 ;; makebin -Z, then with interrupts off the work RAM cleared, the C stack
 ;; at its top, the C globals set up, and main.
+;; The vertical blank and LCD status interrupts jump to hooks in RAM,
+;; VBLANK_HOOK ($C008) and STAT_HOOK ($C00B), which hold reti until a
+;; cartridge writes a jp to its handler there.
         .module crt0
         .globl  _main
         .globl  l__INITIALIZER, s__INITIALIZER, s__INITIALIZED
 
+        VBLANK_HOOK = 0xC008
+        STAT_HOOK = 0xC00B
+
         .area   _HEADER (ABS)
+        .org    0x0040
+        jp      VBLANK_HOOK
+        .org    0x0048
+        jp      STAT_HOOK
         .org    0x0100
         nop
         jp      start
@@ -37,6 +47,9 @@ start:
         bit     5, h            ; up to $E000
         jr      z, 1$
         ld      sp, #0xE000
+        ld      a, #0xD9        ; reti
+        ld      (VBLANK_HOOK), a
+        ld      (STAT_HOOK), a
         call    gsinit
         call    _main
 halt:

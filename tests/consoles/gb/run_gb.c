@@ -4,22 +4,30 @@
  * of the background map at $9800 to a file in the form of tilecut's plain
  * listing (the layout mame.lua writes for the MAME machines):
  *
- *     run_gb ROM DUMP
+ *     run_gb [-t] ROM DUMP
  *
  * The ROM reports at $C000: the number of packed bytes used (2 bytes, low
  * first), then 1 for done. Exits 1 when the ROM does not load or does not
  * report done within 300 frames.
+ *
+ * -t: runs one instruction at a time and prints "mark V CYCLES" each time
+ * the byte at $C003 changes to V, with the emulator's count of CPU clocks
+ * (4.19 MHz, 70224 a frame) since power-on after the instruction that
+ * wrote it. The benchmark times code between two marks this way.
  */
 #include <mgba/flags.h>
 #include <mgba/core/core.h>
 #include <mgba/core/log.h>
+#include <mgba/core/timing.h>
 #include <mgba/gb/core.h>
 
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #define REPORT 0xC000u
+#define MARK 0xC003u
 #define BG_MAP 0x9800u
 #define FRAMES 300
 
@@ -35,22 +43,37 @@ static void quiet_log(struct mLogger *logger, int category, enum mLogLevel level
 }
 
 /* Runs the loaded ROM until it reports done and writes the dump. */
-static int run(struct mCore *core, const char *rom, const char *dump)
+static int run(struct mCore *core, const char *rom, const char *dump, int timed)
 {
-    unsigned row, col;
+    unsigned row, col, mark;
     int frames;
     FILE *out;
 
     /* Looked at after each frame: before the first, RAM is as it was at
        power-on, before the ROM's start-up cleared it. */
     frames = 0;
-    do {
+    if (timed) {
+        core->runFrame(core);
+        mark = core->busRead8(core, MARK);
+        while (core->busRead8(core, REPORT + 2) != 1) {
+            if (core->frameCounter(core) > FRAMES) {
+                fprintf(stderr, "run_gb: %s did not report done in %d frames\n", rom, FRAMES);
+                return 1;
+            }
+            core->step(core);
+            if (core->busRead8(core, MARK) != mark) {
+                mark = core->busRead8(core, MARK);
+                printf("mark %u %llu\n", mark, (unsigned long long)mTimingGlobalTime(core->timing));
+            }
+        }
+    }
+    while (core->busRead8(core, REPORT + 2) != 1) {
         if (frames++ == FRAMES) {
             fprintf(stderr, "run_gb: %s did not report done in %d frames\n", rom, FRAMES);
             return 1;
         }
         core->runFrame(core);
-    } while (core->busRead8(core, REPORT + 2) != 1);
+    }
 
     out = fopen(dump, "w");
     if (!out) {
@@ -79,11 +102,13 @@ int main(int argc, char **argv)
     color_t *frame;
     unsigned width, height;
     int status = 1;
+    int timed = argc == 4 && strcmp(argv[1], "-t") == 0;
 
-    if (argc != 3) {
-        fprintf(stderr, "usage: run_gb ROM DUMP\n");
+    if (argc != 3 + timed) {
+        fprintf(stderr, "usage: run_gb [-t] ROM DUMP\n");
         return 2;
     }
+    argv += timed;
     mLogSetDefaultLogger(&logger);
     core = GBCoreCreate();
     if (!core || !core->init(core)) {
@@ -101,7 +126,7 @@ int main(int argc, char **argv)
             fprintf(stderr, "run_gb: cannot load %s\n", argv[1]);
         } else {
             core->reset(core);
-            status = run(core, argv[1], argv[2]);
+            status = run(core, argv[1], argv[2], timed);
         }
     }
     mCoreConfigDeinit(&core->config);
