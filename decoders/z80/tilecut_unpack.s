@@ -1,6 +1,14 @@
 ;
 ; tilecut_unpack.s - hand-written Z80 decoders for arrays that tilecut -c
-; wrote, for sdasz80 and SDCC programs.
+; wrote, for sdasz80 and SDCC programs, every entry in one file.
+;
+; Only for code built with SDCC's default calling convention,
+; __sdcccall(1). Called from code built with --sdcccall 0 they would
+; take their arguments from the wrong places and never return; with
+; tilecut_unpack.h included, such a program fails to link instead, on an
+; undefined _tilecut_..._sdcccall0 (the header gives the entries those
+; names under --sdcccall 0). A program that declares the entries itself
+; gets no such check.
 ;
 ;   unsigned int tilecut_unpack(unsigned char *dst, unsigned int count,
 ;                               const unsigned char *src);
@@ -9,56 +17,77 @@
 ;                                    const unsigned char *src);
 ;   unsigned int tilecut_unpack_io(unsigned char port, unsigned int count,
 ;                                  const unsigned char *src);
+;   unsigned int tilecut_unpack_io_paced(unsigned char port,
+;                                        unsigned int count,
+;                                        const unsigned char *src);
+;   unsigned int tilecut_unpack_io2(unsigned char port, unsigned int count,
+;                                   const unsigned char *src,
+;                                   unsigned char high);
+;   void tilecut_stream_start(tilecut_stream *s, const unsigned char *src);
+;   void tilecut_stream_unpack(tilecut_stream *s, unsigned char *dst,
+;                              unsigned int count);
+;   void tilecut_stream_port(tilecut_stream *s,
+;                            volatile unsigned char *port,
+;                            unsigned int count);
+;   void tilecut_stream_io(tilecut_stream *s, unsigned char port,
+;                          unsigned int count);
+;   void tilecut_stream_io_paced(tilecut_stream *s, unsigned char port,
+;                                unsigned int count);
+;   void tilecut_stream_io2(tilecut_stream *s, unsigned char port,
+;                           unsigned int count, unsigned char high);
 ;
 ; Each writes exactly count cells, cutting a last run that would go past
-; them, and returns the number of packed bytes it read. tilecut_unpack
-; fills dst[0..count-1], tilecut_unpack_port stores every cell to the one
-; address port, tilecut_unpack_io writes every cell to I/O port port with
-; "out (c),a". They behave as the C functions of tilecut_unpack.h do and
-; link in their place: assemble this file and link its .rel instead of
-; defining TILECUT_UNPACK_IMPLEMENTATION.
+; them; the tilecut_unpack entries return the number of packed bytes read,
+; the streams go on from where the last call on the same stream stopped.
+; They behave as the C functions of tilecut_unpack.h do and link in their
+; place: assemble this file, or link the library tilecut_z80.lib, whose
+; modules (one per entry, the other .s files here) bring only the entries
+; a program calls. The _io entries write with "out (c),a"; _io_paced
+; leaves at least 29 T-states between outs (a TMS9918 with the display
+; on); _io2 writes each cell and then high (a Master System or Game Gear
+; name table, with the display off or in the vertical blank).
 ;
-; Calling convention: SDCC's default for the Z80 since 4.2, __sdcccall(1),
-; for these prototypes (checked against what sdcc 4.2.0 -mz80 emits):
-;   - the first argument is in HL (dst, port address) or, for the 8-bit
-;     I/O port number, in A;
-;   - count is in DE;
-;   - src is on the stack above the return address, and the callee
-;     removes it (a function with no variable arguments that returns at
-;     most 16 bits cleans up its own stack arguments);
-;   - the result is in DE.
-; Registers changed: AF, BC, DE, HL. IX and IY (so --reserve-regs-iy
-; code can call them), the alternate registers and the interrupt state
-; are left alone. Programs built with --sdcccall 0 cannot call these.
-; Stack: 2 bytes besides src and the return address.
+; Calling convention, __sdcccall(1) as sdcc 4.2.0 -mz80 emits it: the
+; first argument in HL (a pointer) or A (the I/O port number); a second
+; 16-bit argument after a port number in DE (count); for the streams,
+; the destination pointer in DE; every other argument on the stack above
+; the return address, a char taking one byte, removed by the callee; the
+; result in DE. Registers changed: AF, BC, DE, HL. IX, IY, the alternate
+; registers and the interrupt state are left alone. Stack: at most 6 bytes
+; besides the arguments and the return address.
 ;
-; tilecut_unpack_io does not set the high byte of the I/O address that
-; "out (c),a" puts on the bus (register B); it is for machines that decode
-; only the low byte, as an SG-1000's or MSX's video chip does. Within a
-; run its writes come 12 T-states apart, faster than a TMS9918's VRAM
-; takes them while the chip draws the screen: call it with the display
-; off or during vertical blanking. For a slow port, or one that needs a
-; full 16-bit address, define a sink decoder with TILECUT_UNPACK_SINK
-; from tilecut_unpack.h.
+; An interrupt handler may run while a decoder does, if it saves the
+; registers it uses; one that writes the same video chip must not touch
+; its control port or read its status (either moves the chip's address),
+; and it may run a stream of its own, never the one being decoded.
+; doc/z80.md has the timing and the measured figures.
 ;
-; On the fixture screen (tests/fixtures/screen.map, 2.67 cells a packed
-; byte) a call takes about 37, 31 and 36 T-states a cell to RAM, to a
-; memory-mapped port and to an I/O port; bench/decoders_z80.sh measures.
+; Built from the modules by join.sh: edit those, then run it.
+; ---- joined from the modules below
+        .module tilecut_unpack
 ;
-; How it works. While at least 4 cells are left, no run can be cut, so a
-; run is written whole and the count checked once after it; the count is
-; kept, less 4, as 128-cell blocks (hi) and the cells left in the block
-; (lo, 0 to 127), so that "dec lo" and "sub" leave its sign in the S
+; tilecut_z80.inc - the macros every Z80 decoder module is made of. Each
+; module includes it, so assemble a module from this folder or with
+; "sdasz80 -I decoders/z80"; tilecut_unpack.s holds it already.
+;
+; How the decoder works. While at least 4 cells are left, no run can be
+; cut, so a run is written whole and the count checked once after it; the
+; count is kept, less 4, as 128-cell blocks (hi) and the cells left in the
+; block (lo, 0 to 127), so that "dec lo" and "sub" leave its sign in the S
 ; flag. Below 4 cells left, a short loop writes one cell at a time with a
 ; check after each. A count above 32771 has one block count too many for
 ; 8 bits; that extra 32768 cells waits on the stack. Runs of 4 and of 1,
 ; the commonest on a screen, take the shortest paths, and a run of 4 goes
 ; on to the next byte without a jump.
 ;
-        .module tilecut_unpack
-        .area   _CODE
+; A stream (tilecut_stream: src, cell, left) goes through the same loop:
+; the rest of a run the last call cut is handed to it as a packed byte of
+; its own, and the loop for the last cells leaves, in that byte's register,
+; the byte it stopped in with the cells it has not written in bits 7-6.
+;
 
-; One cell from A to the destination.
+; One cell from A to the destination. put writes a run's first cell,
+; putn the others.
         .macro  PUT_RAM
         ld      (hl),a
         inc     hl
@@ -69,13 +98,70 @@
         .macro  PUT_IO
         out     (c),a
         .endm
+        ; 17 T-states before the out, so that it comes 29 after the out
+        ; before it: both jumps land on the next instruction, the second
+        ; not taken (C is clear wherever putn stands; taken, it would cost
+        ; 5 more). Every other out follows at least 60 T-states of decoding.
+        .macro  PUT_IO_PACED
+        jp      .+3
+        jr      c,.+2
+        out     (c),a
+        .endm
+        ; The cell, then the flags byte in B.
+        .macro  PUT_IO2
+        out     (c),a
+        out     (c),b
+        .endm
+
+; The count, in hi:lo, less 4 as blocks, for a stream's entry (UNPACK does
+; the same for a one-shot call): lo bit 7 set when it is below 4. Pushes
+; the word that holds the extra 32768.
+        .macro  STREAM_COUNT  lo, hi
+        ld      a,lo
+        sub     #4
+        ld      lo,a
+        ld      a,hi
+        sbc     a,#0
+        ld      hi,a
+        jr      c,60$
+        sla     lo
+        rl      hi
+        sbc     a,a
+        srl     lo
+60$:    push    af
+        .endm
+
+; Into the loop with A = the rest of a cut run as a packed byte.
+        .macro  STREAM_ENTER  lo, pk, left
+        bit     7,lo
+        jp      z,7$            ; 4 cells or more: the main loop
+        ld      left,a
+        ld      a,lo
+        add     a,#4            ; the count, 0 to 3
+        jp      z,40$           ; none: the stream stays as it was
+        ld      pk,left
+        ld      left,a
+        jp      22$
+        .endm
+
+; Into the loop at the next packed byte.
+        .macro  STREAM_FRESH  lo
+        bit     7,lo
+        jp      z,2$
+        jp      20$
+        .endm
 
 ; The decoder, after the entry has set up:
-;   DE = src, count in hi:lo, the destination as PUT needs it, and on the
-;   stack [src][return address].
-; put: the cell-writing macro; lo, hi: the count's registers; pk, left:
-; free registers for the last cells (the packed byte, the cells left).
-        .macro  UNPACK  put, lo, hi, pk, left
+;   DE = src, the destination as put needs it, and on the stack
+;   [src][return address] for a one-shot call, or for a stream (stream 1)
+;   [the word of 32768][s][return address], the count already in hi:lo
+;   as STREAM_COUNT leaves it and the entry gone to 2$, 7$, 20$ or 22$.
+; put, putn: the cell-writing macros; lo, hi: the count's registers; pk,
+; left: registers for the last cells (the packed byte, the cells left),
+; pk the same as lo.
+        .macro  UNPACK  put, putn, lo, hi, pk, left, stream
+        .if     stream
+        .else
         ; count -= 4; below 4 the loop for the last cells does it all.
         ld      a,lo
         sub     #4
@@ -94,13 +180,14 @@
         srl     lo
         push    af
         jr      2$
+        .endif
         ; run of 4: A holds 1, the cell, 0 (in bits 7, 6-1, 0)
 3$:     rrca
         and     #0x3f
         put
-        put
-        put
-        put
+        putn
+        putn
+        putn
         ld      a,lo
         sub     #4
         ld      lo,a
@@ -108,14 +195,14 @@
         ; One packed byte: after "add a,a", C holds bit 7 and S bit 6.
 2$:     ld      a,(de)
         inc     de
-        add     a,a
+7$:     add     a,a
         jr      nc,5$
         jp      m,3$
         ; run of 3: A holds 0, the cell, 0
         rrca
         put
-        put
-        put
+        putn
+        putn
         dec     lo
         dec     lo
         dec     lo
@@ -132,7 +219,7 @@
 6$:     rrca
         and     #0x3f
         put
-        put
+        putn
         dec     lo
         dec     lo
         jp      p,2$
@@ -167,23 +254,75 @@
         and     #0x3f
         put
         dec     left
-        jr      z,30$
+        jr      z,31$
         ld      a,pk
         sub     #0x40           ; one cell fewer in the run; borrow: none left
         ld      pk,a
         jr      nc,22$
         jr      21$
+        .if     stream
+        ; The stream's state: src, then the cell and the cells left of
+        ; the byte the loop stopped in (pk), or none.
+31$:    ld      a,pk
+        jr      32$
+30$:    xor     a
+32$:    pop     bc              ; the word of 32768
+        pop     hl              ; s
+        ld      (hl),e
+        inc     hl
+        ld      (hl),d
+        inc     hl
+        ld      b,a
+        and     #0x3f
+        ld      (hl),a
+        inc     hl
+        ld      a,b
+        rlca
+        rlca
+        and     #3
+        ld      (hl),a
+        ret
+        ; A count of 0 with part of a run waiting: nothing changes.
+40$:    pop     af
+        pop     hl
+        ret
+        .else
         ; Return the bytes read: DE (now) - src.
-30$:    pop     af
+30$:
+31$:    pop     af
         pop     hl
         ex      de,hl
         or      a
         sbc     hl,de
         ex      de,hl
         ret
+        .endif
         .endm
 
-; HL = dst, DE = count, stack: [return][src]
+; The rest of a stream's entry, with A = the cell of the run the last call
+; cut, H = its cells left, and on the stack the word that goes to HL
+; before the loop (the destination, or the count): the cut run becomes a
+; packed byte in A and the loop starts at it, or at the next packed byte.
+        .macro  STREAM_LOAD  lo, pk, left
+        inc     h
+        dec     h
+        jr      z,50$
+        dec     h
+        rrc     h
+        rrc     h
+        or      a,h
+        pop     hl
+        STREAM_ENTER lo, pk, left
+50$:    pop     hl
+        STREAM_FRESH lo
+        .endm
+
+; ---- unpack.s
+; unsigned int tilecut_unpack(unsigned char *dst, unsigned int count,
+;                             const unsigned char *src);
+; count cells to dst[0..count-1]; returns the packed bytes read.
+; HL = dst, DE = count, stack: [return][src]. See doc/z80.md.
+        .area   _CODE
 _tilecut_unpack::
         ld      b,d
         ld      c,e
@@ -191,9 +330,15 @@ _tilecut_unpack::
         pop     de
         push    af
         push    de
-        UNPACK  PUT_RAM, c, b, c, b
+        UNPACK  PUT_RAM, PUT_RAM, c, b, c, b, 0
 
-; HL = port address, DE = count, stack: [return][src]
+; ---- unpack_port.s
+; unsigned int tilecut_unpack_port(volatile unsigned char *port,
+;                                  unsigned int count,
+;                                  const unsigned char *src);
+; count cells stored, each in turn, to the one address port; returns the
+; packed bytes read. HL = port, DE = count, stack: [return][src].
+        .area   _CODE
 _tilecut_unpack_port::
         ld      b,d
         ld      c,e
@@ -201,9 +346,16 @@ _tilecut_unpack_port::
         pop     de
         push    af
         push    de
-        UNPACK  PUT_PORT, c, b, c, b
+        UNPACK  PUT_PORT, PUT_PORT, c, b, c, b, 0
 
-; A = port, DE = count, stack: [return][src]
+; ---- unpack_io.s
+; unsigned int tilecut_unpack_io(unsigned char port, unsigned int count,
+;                                const unsigned char *src);
+; count cells to I/O port port with "out (c),a", 12 T-states apart within
+; a run: for a video chip with the display off or in vertical blanking.
+; Returns the packed bytes read. A = port, DE = count, stack:
+; [return][src]. B, the high byte of the I/O address, is not set.
+        .area   _CODE
 _tilecut_unpack_io::
         ld      c,a
         pop     af
@@ -211,4 +363,195 @@ _tilecut_unpack_io::
         push    af
         push    hl
         ex      de,hl
-        UNPACK  PUT_IO, l, h, l, b
+        UNPACK  PUT_IO, PUT_IO, l, h, l, b, 0
+
+; ---- unpack_io_paced.s
+; unsigned int tilecut_unpack_io_paced(unsigned char port,
+;                                      unsigned int count,
+;                                      const unsigned char *src);
+; tilecut_unpack_io with its outs never less than 29 T-states apart, for
+; a TMS9918 with the display on. A = port, DE = count, stack:
+; [return][src].
+        .area   _CODE
+_tilecut_unpack_io_paced::
+        ld      c,a
+        pop     af
+        pop     hl
+        push    af
+        push    hl
+        ex      de,hl
+        UNPACK  PUT_IO, PUT_IO_PACED, l, h, l, b, 0
+
+; ---- unpack_io2.s
+; unsigned int tilecut_unpack_io2(unsigned char port, unsigned int count,
+;                                 const unsigned char *src,
+;                                 unsigned char high);
+; Each of count cells, then high, to I/O port port: a two-byte name table
+; entry (tile number's low 8 bits, flags). For the display off or the
+; vertical blank. Returns the packed bytes read. A = port, DE = count,
+; stack: [return][src][high].
+        .area   _CODE
+_tilecut_unpack_io2::
+        ld      c,a
+        ld      hl,#4
+        add     hl,sp
+        ld      b,(hl)          ; high
+        pop     af
+        pop     hl
+        inc     sp              ; high, removed
+        push    af
+        push    hl
+        ex      de,hl
+        UNPACK  PUT_IO2, PUT_IO2, l, h, l, h, 0
+
+; ---- stream_start.s
+; void tilecut_stream_start(tilecut_stream *s, const unsigned char *src);
+; A stream at the first packed byte, src. HL = s, DE = src.
+        .area   _CODE
+_tilecut_stream_start::
+        ld      (hl),e
+        inc     hl
+        ld      (hl),d
+        inc     hl
+        xor     a
+        ld      (hl),a
+        inc     hl
+        ld      (hl),a
+        ret
+
+; ---- stream_unpack.s
+; void tilecut_stream_unpack(tilecut_stream *s, unsigned char *dst,
+;                        unsigned int count);
+; The stream's next count cells to dst on. HL = s, DE = dst,
+; stack: [return][count].
+        .area   _CODE
+_tilecut_stream_unpack::
+        pop     af
+        pop     bc              ; count
+        push    af
+        push    hl              ; s, for the exit
+        STREAM_COUNT c, b
+        push    de              ; dst
+        ld      e,(hl)
+        inc     hl
+        ld      d,(hl)          ; DE = src
+        inc     hl
+        ld      a,(hl)          ; cell
+        inc     hl
+        ld      h,(hl)          ; left
+        STREAM_LOAD c, c, b
+        UNPACK  PUT_RAM, PUT_RAM, c, b, c, b, 1
+
+; ---- stream_port.s
+; void tilecut_stream_port(tilecut_stream *s, volatile unsigned char *port,
+;                        unsigned int count);
+; The stream's next count cells to the one address port. HL = s, DE = port,
+; stack: [return][count].
+        .area   _CODE
+_tilecut_stream_port::
+        pop     af
+        pop     bc              ; count
+        push    af
+        push    hl              ; s, for the exit
+        STREAM_COUNT c, b
+        push    de              ; port
+        ld      e,(hl)
+        inc     hl
+        ld      d,(hl)          ; DE = src
+        inc     hl
+        ld      a,(hl)          ; cell
+        inc     hl
+        ld      h,(hl)          ; left
+        STREAM_LOAD c, c, b
+        UNPACK  PUT_PORT, PUT_PORT, c, b, c, b, 1
+
+; ---- stream_io.s
+; void tilecut_stream_io(tilecut_stream *s, unsigned char port,
+;                        unsigned int count);
+; The stream's next count cells to I/O port port.
+; HL = s, stack: [return][port][count].
+        .area   _CODE
+_tilecut_stream_io::
+        pop     de              ; return address
+        dec     sp
+        pop     af              ; A = port, one byte
+        pop     bc              ; count
+        push    de
+        push    hl              ; s, for the exit
+        ld      d,a
+        STREAM_COUNT c, b
+        ld      e,(hl)
+        inc     hl
+        ld      a,(hl)          ; A:E = src
+        inc     hl
+        push    bc              ; the count
+        ld      b,d
+        ld      d,a             ; DE = src
+        ld      c,b             ; C = port
+        ld      a,(hl)          ; cell
+        inc     hl
+        ld      h,(hl)          ; left
+        STREAM_LOAD l, l, b
+        UNPACK  PUT_IO, PUT_IO, l, h, l, b, 1
+
+; ---- stream_io_paced.s
+; void tilecut_stream_io_paced(tilecut_stream *s, unsigned char port,
+;                        unsigned int count);
+; The stream's next count cells to I/O port port, its outs never less than 29 T-states apart.
+; HL = s, stack: [return][port][count].
+        .area   _CODE
+_tilecut_stream_io_paced::
+        pop     de              ; return address
+        dec     sp
+        pop     af              ; A = port, one byte
+        pop     bc              ; count
+        push    de
+        push    hl              ; s, for the exit
+        ld      d,a
+        STREAM_COUNT c, b
+        ld      e,(hl)
+        inc     hl
+        ld      a,(hl)          ; A:E = src
+        inc     hl
+        push    bc              ; the count
+        ld      b,d
+        ld      d,a             ; DE = src
+        ld      c,b             ; C = port
+        ld      a,(hl)          ; cell
+        inc     hl
+        ld      h,(hl)          ; left
+        STREAM_LOAD l, l, b
+        UNPACK  PUT_IO, PUT_IO_PACED, l, h, l, b, 1
+
+; ---- stream_io2.s
+; void tilecut_stream_io2(tilecut_stream *s, unsigned char port,
+;                         unsigned int count, unsigned char high);
+; The stream's next count cells, each followed by high, to I/O port port.
+; HL = s, stack: [return][port][count][high].
+        .area   _CODE
+_tilecut_stream_io2::
+        pop     de              ; return address
+        dec     sp
+        pop     af              ; A = port, one byte
+        pop     bc              ; count
+        dec     sp              ; SP at count's high byte, then high
+        ex      (sp),hl         ; H = high; s there
+        ld      l,a
+        ex      (sp),hl         ; HL = s; port and high there
+        ex      de,hl
+        ex      (sp),hl         ; the return address where high was
+        push    de              ; s, for the exit, under it
+        ex      de,hl           ; D = high, E = port, HL = s
+        STREAM_COUNT c, b
+        push    bc              ; the count
+        ld      b,d             ; B = high
+        ld      c,e             ; C = port
+        ld      e,(hl)
+        inc     hl
+        ld      d,(hl)          ; DE = src
+        inc     hl
+        ld      a,(hl)          ; cell
+        inc     hl
+        ld      h,(hl)          ; left
+        STREAM_LOAD l, l, h
+        UNPACK  PUT_IO2, PUT_IO2, l, h, l, h, 1

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds a test cartridge that puts the packed 32 x 30 test screen into a
-# console's video memory, runs it headless in an emulator, and compares
+# Builds a test cartridge that puts the packed 32 x 30 test screen (32 x 24
+# on the SG-1000) into a console's video memory, runs it headless in an
+# emulator, and compares
 # that memory, and the number of packed bytes the decoder reports it used,
 # with what tilecut's plain and packed listings say:
 #   run.sh TILECUT SOURCE_DIR nes|sg1000|gb c|asm EMULATOR
@@ -19,8 +20,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-"$tilecut" -c "$src/tests/fixtures/screen.map" screen 0,0,32,30
-"$tilecut" "$src/tests/fixtures/screen.map" screenp 0,0,32,30
+# The SG-1000's name table is 32 x 24; the sprite table follows it.
+rows=30
+[ "$machine" = sg1000 ] && rows=24
+"$tilecut" -c "$src/tests/fixtures/screen.map" screen 0,0,32,$rows
+"$tilecut" "$src/tests/fixtures/screen.map" screenp 0,0,32,$rows
 # What the cartridge must report: the packed bytes, all of them used, and
 # the cells of the plain listing.
 {
@@ -42,7 +46,11 @@ asm)
     sg1000) asm=z80 ;;
     *) echo "run.sh: no hand-written decoder for $machine" >&2; exit 2 ;;
     esac
-    cp "$src/decoders/$asm/tilecut_unpack.s" .
+    # tilecut_unpack.s, with the modules and include files it may include.
+    cp "$src/decoders/$asm/"*.s .
+    for f in "$src/decoders/$asm/"*.inc; do
+        [ ! -e "$f" ] || cp "$f" .
+    done
     ;;
 *)
     echo "run.sh: unknown decoder $decoder" >&2

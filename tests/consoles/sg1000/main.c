@@ -1,5 +1,5 @@
 /*
- * SG-1000 test cartridge: writes the packed 32 x 30 screen through the
+ * SG-1000 test cartridge: writes the packed 32 x 24 screen through the
  * TMS9918A's data port into its name table at $3800 with the display off,
  * so that the VDP takes writes at full speed, shows it, then reports how
  * many packed bytes the decoder used and that it is done, for the

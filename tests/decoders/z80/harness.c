@@ -1,14 +1,17 @@
 /*
- * Runs tilecut_unpack, tilecut_unpack_port and tilecut_unpack_io over every
- * case of cases.c in sz80, with whichever implementation is linked in: the
+ * Runs tilecut_unpack, tilecut_unpack_port, tilecut_unpack_io,
+ * tilecut_unpack_io_paced and tilecut_unpack_io2 over every case of
+ * cases.c in sz80, with whichever implementation is linked in: the
  * header's, or decoders/z80/tilecut_unpack.s.
  *
  * Checked here, for each case: the result against the bytes the count
  * takes; the cells in memory; guard bytes before dst, after its count
  * cells, and on both sides of the port address; the stack pointer around
  * each call (the callee removes src). The simulator records every store
- * to PORT and every out to IO_PORT; run.sh compares those streams with
- * the cells expected, and counts the outs to OTHER_IO_PORT.
+ * to PORT and every out to IO_PORT, PACED_PORT (with the least time
+ * between two) and IO2_PORT; run.sh compares those streams with the cells
+ * expected (for io2, each followed by case number ^ 0x80), and counts the
+ * outs to OTHER_IO_PORT.
  *
  * Memory: code from 0x200, the big case's packed array at BIG_SRC
  * (0x4000), dst at 0x6100 (33001 cells reach 0xe1e9), static data from
@@ -22,13 +25,15 @@
 #define PORT ((volatile unsigned char *)0xF000)
 #define IO_PORT 0xBE
 #define OTHER_IO_PORT 0x98
+#define PACED_PORT 0xBC
+#define IO2_PORT 0xBA
 #define GUARD 0xA5
 #define GUARDS_AFTER 4
 #define VERDICT ((volatile unsigned char *)0xF100)
 
 /* VERDICT[]: DONE is 0x5a once every case ran; AT the case running. */
 enum { DONE, FAILS, FIRST_CASE, FIRST_WHAT, AT };
-enum { RAM_RESULT = 1, RAM_CELLS, RAM_GUARD, PORT_RESULT, PORT_GUARD, IO_RESULT, STACK, IY_LOST };
+enum { RAM_RESULT = 1, RAM_CELLS, RAM_GUARD, PORT_RESULT, PORT_GUARD, IO_RESULT, STACK, IY_LOST, PACED_RESULT, IO2_RESULT };
 
 static unsigned char current;
 static unsigned int sp_before, sp_after;
@@ -147,6 +152,22 @@ static void run_case(const struct tc *t)
     check_stack();
     if (r != t->used) {
         fail(IO_RESULT);
+    }
+
+    sp_to_before();
+    r = tilecut_unpack_io_paced(PACED_PORT, t->count, t->packed);
+    sp_to_after();
+    check_stack();
+    if (r != t->used) {
+        fail(PACED_RESULT);
+    }
+
+    sp_to_before();
+    r = tilecut_unpack_io2(IO2_PORT, t->count, t->packed, (unsigned char)(current ^ 0x80));
+    sp_to_after();
+    check_stack();
+    if (r != t->used) {
+        fail(IO2_RESULT);
     }
 }
 

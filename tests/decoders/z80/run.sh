@@ -1,14 +1,20 @@
 #!/bin/sh
 # Tests the Z80 decoders in ucsim's sz80:
-#   run.sh TILECUT SOURCE_DIR header|header_iy|header_sdcccall0|asm|sink
-# header:    the header's tilecut_unpack, tilecut_unpack_port and
-#            tilecut_unpack_io as sdcc -mz80 compiles them;
+#   run.sh TILECUT SOURCE_DIR MODE [LIB]
+# header:    the header's tilecut_unpack, tilecut_unpack_port,
+#            tilecut_unpack_io, tilecut_unpack_io_paced and
+#            tilecut_unpack_io2 as sdcc -mz80 compiles them, over cases.awk;
 # header_iy: the same built with --reserve-regs-iy, checking that IY
 #            survives every call;
 # header_sdcccall0: the same with every function under --sdcccall 0;
 # asm:       decoders/z80/tilecut_unpack.s, with the IY check too;
 # sink:      decoders/z80/sink_example.c, the README's sink to a video
 #            chip's I/O ports;
+# streams_asm, streams_header: every stream entry, of the library LIB
+#            or the header, over the schedules of streams.awk (streams.c);
+# library:   a program calling one entry links only its module of LIB,
+#            and a program built with --sdcccall 0 does not link;
+# joined:    decoders/z80/tilecut_unpack.s is join.sh's output;
 # The harness (harness.c) checks results, memory, guards and the stack
 # itself and leaves a verdict in memory; sz80 records what reaches the
 # port address and the I/O port, and this script compares that with the
@@ -18,6 +24,7 @@ set -eu
 tilecut=$1
 src=$2
 mode=$3
+lib=${4:-}
 here="$src/tests/decoders/z80"
 example="$src/decoders/z80/sink_example.c"
 
@@ -119,7 +126,22 @@ break outputs w 0xbe if "(out_chip[0x1000+variables[1]++]=outputs[0xbe],0)"
 break outputs w 0xbd if "(variables[2]++,0)"
 break outputs w 0xbf if "(variables[2]++,0)"
 break outputs w 0x98 if "(variables[3]++,0)"
+memory create chip lpaced 131072 8
+memory create chip lio2 131072 8
+variables[4]=0
+variables[5]=0
+variables[6]=1000000
+variables[7]=0
+variables[8]=0
+break outputs w 0xbc if "(lpaced[variables[4]++]=outputs[0xbc],variables[6]=(variables[7]&&sim_ticks-variables[8]<variables[6])?sim_ticks-variables[8]:variables[6],variables[7]=1,variables[8]=sim_ticks,0)"
+break outputs w 0xba if "(lio2[variables[5]++]=outputs[0xba],0)"
 EOF
+    # The cells again, each followed by its case's number ^ 0x80, for io2.
+    grep '^    {' cases.c | awk -F, '{ print $3 + 0 }' >counts.txt
+    awk 'FILENAME == ARGV[1] { n[NR - 1] = $1; next }
+        { while (left == 0) left = n[c++]
+          print; printf "%02x\n", (c - 1 + 128) % 256; left-- }' counts.txt expect.txt >expect2.txt
+    cells2=$(wc -l <expect2.txt)
     # A write breakpoint's condition sees the cell as it was before the
     # write: log entry k (from 0) holds write k - 1, and entry 0 what the
     # cell held at first. The entries from 1 on and the cell's last value,
@@ -138,6 +160,13 @@ rom[0xf117]=(variables[3]>>8)&255
 dump /b rom 0xf100 0xf11f >verdict.bin
 dump /b in_chip 1 $cells >port.bin
 dump /b out_chip $((0x1001)) $((0x1000 + cells)) >io.bin
+lpaced[variables[4]]=outputs[0xbc]
+lio2[variables[5]]=outputs[0xba]
+dump /b lpaced 1 $cells >paced.bin
+dump /b lio2 1 $cells2 >io2.bin
+expression variables[4]
+expression variables[5]
+expression variables[6]
 EOF
     simulate harness.ihx logs.cmd
 
@@ -150,7 +179,7 @@ EOF
     fi
     if [ "$2" != 0 ]; then
         # The kinds of failure, as harness.c numbers them.
-        what=$(echo "- result_to_memory cells_in_memory guard_around_dst port_result guard_around_port io_result stack_pointer iy_changed" |
+        what=$(echo "- result_to_memory cells_in_memory guard_around_dst port_result guard_around_port io_result stack_pointer iy_changed io_paced_result io2_result" |
             awk -v k="$4" '{ print $(k + 1) }')
         echo "run.sh: $2 check(s) failed; the first in case $3 of cases.c: $what" >&2
         exit 1
@@ -166,11 +195,194 @@ EOF
             exit 1
         fi
     done
-    hexlines port.bin >port.txt
-    hexlines io.bin >io.txt
+    # The outs to PACED_PORT and IO2_PORT and the least paced gap.
+    set -- $(sed -n '/^expression variables/{n;p}' sim.log)
+    [ "$1" = "$cells" ] || { echo "run.sh: tilecut_unpack_io_paced: $1 writes, expected $cells" >&2; exit 1; }
+    [ "$2" = "$cells2" ] || { echo "run.sh: tilecut_unpack_io2: $2 writes, expected $cells2" >&2; exit 1; }
+    [ "$3" -ge 29 ] || { echo "run.sh: tilecut_unpack_io_paced: two outs $3 T-states apart, fewer than 29" >&2; exit 1; }
+    gap=$3
+    for k in port io paced io2; do
+        hexlines $k.bin >$k.txt
+    done
     compare "tilecut_unpack_port to 0xf000" port.txt expect.txt
     compare "tilecut_unpack_io to port 0xbe" io.txt expect.txt
-    echo "run.sh: $mode: $(grep -c '^    {' cases.c) cases, $cells cells to each port: all as expected"
+    compare "tilecut_unpack_io_paced to port 0xbc" paced.txt expect.txt
+    compare "tilecut_unpack_io2 to port 0xba" io2.txt expect2.txt
+    echo "run.sh: $mode: $(grep -c '^    {' cases.c) cases, $cells cells to each port, the paced outs at least $gap T-states apart: all as expected"
+    ;;
+streams_asm|streams_header)
+    # The streams, from the library LIB (streams_asm) or the header.
+    map="$src/tests/fixtures/screen.map"
+    "$tilecut" -c "$map" screen 0,0,32,30
+    "$tilecut" "$map" screenp 0,0,32,30
+    awk -v expect=expect.txt -v expect2=expect2.txt -f "$here/streams.awk" screen.c screenp.c >sched.c
+    if [ "$mode" = streams_asm ]; then
+        flags="--reserve-regs-iy -DCHECK_IY"
+        decoder=$lib
+    else
+        flags=""
+        printf '#define TILECUT_UNPACK_IMPLEMENTATION\n#include "tilecut_unpack.h"\n' >decoder.c
+        sdcc_z80 -c decoder.c -o decoder.rel
+        decoder=decoder.rel
+    fi
+    for f in screen screenp sched; do
+        sdcc_z80 -c "$f.c" -o "$f.rel"
+    done
+    sdcc_z80 -c "$here/streams.c" -o streams.rel
+    sdcc_z80 --code-loc 0x200 --data-loc 0xe400 -o streams.ihx \
+        streams.rel screen.rel screenp.rel sched.rel "$decoder"
+    # The code and constants must end below the big array, and the static
+    # data below the port.
+    awk '
+        function hex(s,  i, v) { s = tolower(s); v = 0
+            for (i = 1; i <= length(s); i++) v = v * 16 + index("0123456789abcdef", substr(s, i, 1)) - 1
+            return v }
+        $2 == "s__GSFINAL" { s = hex($1) } $2 == "l__GSFINAL" { l = hex($1) }
+        $2 == "s__DATA" { ds = hex($1) } $2 == "l__DATA" { dl = hex($1) }
+        END { if (s + l > 16384 || ds + dl > 61439) {
+                  printf "run.sh: the program overlaps its buffers (code to 0x%x, data to 0x%x)\n",
+                      s + l, ds + dl > "/dev/stderr"; exit 1 } }' streams.map
+    cells=$(wc -l <expect.txt)
+    cells2=$(wc -l <expect2.txt)
+    # Each log in a chip of its own; for the paced port, the least time
+    # between two outs (sim_ticks, in T-states) from the second out on.
+    cat >logs.cmd <<'EOF'
+memory create chip lport 131072 8
+memory create chip lio 131072 8
+memory create chip lpaced 131072 8
+memory create chip lio2 131072 8
+variables[0]=0
+variables[1]=0
+variables[2]=0
+variables[3]=0
+variables[4]=0
+variables[5]=1000000
+variables[6]=0
+break rom w 0xf000 if "(lport[variables[0]++]=rom[0xf000],0)"
+break outputs w 0xbe if "(lio[variables[1]++]=outputs[0xbe],0)"
+break outputs w 0xbc if "(lpaced[variables[2]++]=outputs[0xbc],variables[5]=(variables[6]&&sim_ticks-variables[4]<variables[5])?sim_ticks-variables[4]:variables[5],variables[6]=1,variables[4]=sim_ticks,0)"
+break outputs w 0xba if "(lio2[variables[3]++]=outputs[0xba],0)"
+EOF
+    cat >post.cmd <<EOF
+lport[variables[0]]=rom[0xf000]
+lio[variables[1]]=outputs[0xbe]
+lpaced[variables[2]]=outputs[0xbc]
+lio2[variables[3]]=outputs[0xba]
+dump /b rom 0xf100 0xf10f >verdict.bin
+dump /b lport 1 $cells >port.bin
+dump /b lio 1 $cells >io.bin
+dump /b lpaced 1 $cells >paced.bin
+dump /b lio2 1 $cells2 >io2.bin
+expression variables[0]
+expression variables[1]
+expression variables[2]
+expression variables[3]
+expression variables[5]
+EOF
+    simulate streams.ihx logs.cmd
+    [ -s verdict.bin ] || { echo "run.sh: no verdict from sz80" >&2; tail -n 20 sim.log >&2; exit 1; }
+    set -- $(od -An -v -tu1 -N 5 verdict.bin)
+    if [ "$1" != 90 ]; then
+        echo "run.sh: $mode: the harness did not finish" >&2
+        tail -n 20 sim.log >&2
+        exit 1
+    fi
+    if [ "$2" != 0 ]; then
+        entry=$(echo "unpack port io io_paced io2" | awk -v k="$3" '{ print $(k + 1) }')
+        what=$(echo "- src_after_a_call cells_in_memory guard_past_the_cells guard_before_dst stack_pointer iy_changed" |
+            awk -v k="$5" '{ print $(k + 1) }')
+        where="schedule $4 of streams.awk"
+        [ "$4" != "$(grep -c '^    {' sched.c)" ] || where="the 33001-cell array"
+        echo "run.sh: $mode: $2 check(s) failed; the first: tilecut_stream_$entry, $where: $what" >&2
+        exit 1
+    fi
+    # The writes to each port and the least gap, as sz80 printed them.
+    sed -n '/^expression variables/{n;p}' sim.log | tr '\n' ' ' >counts.txt
+    awk -v c="$cells" -v c2="$cells2" -v mode="$mode" '{
+        split("port io io_paced io2", name, " ")
+        for (i = 1; i <= 4; i++) {
+            want = (i == 4) ? c2 : c
+            if ($i != want) {
+                printf "run.sh: %s: tilecut_stream_%s: %d writes, expected %d\n", mode, name[i], $i, want > "/dev/stderr"
+                exit 1
+            }
+        }
+        if ($5 < 29) {
+            printf "run.sh: %s: tilecut_stream_io_paced: two outs %d T-states apart, fewer than 29\n", mode, $5 > "/dev/stderr"
+            exit 1
+        }
+    }' counts.txt
+    gap=$(awk '{ print $5 }' counts.txt)
+    for k in port io paced io2; do
+        hexlines $k.bin >$k.txt
+    done
+    compare "tilecut_stream_port to 0xf000" port.txt expect.txt
+    compare "tilecut_stream_io to port 0xbe" io.txt expect.txt
+    compare "tilecut_stream_io_paced to port 0xbc" paced.txt expect.txt
+    compare "tilecut_stream_io2 to port 0xba" io2.txt expect2.txt
+    echo "run.sh: $mode: $(grep -c '^    {' sched.c) schedules of two streams, $cells cells to each port, the paced outs at least $gap T-states apart: all as expected"
+    ;;
+library)
+    # A program that calls one entry links that entry's module of LIB and
+    # no other (the linker's map lists the members it took); built with
+    # --sdcccall 0 it does not link.
+    flags=""
+    cat >one.c <<'EOF'
+#include "tilecut_unpack.h"
+static const unsigned char packed[] = { 0xC1, 0x02 };
+static unsigned char cells[8];
+static tilecut_stream s;
+void main(void)
+{
+    ENTRY;
+}
+EOF
+    for e in "unpack:tilecut_unpack(cells, 5, packed)" \
+        "unpack_port:tilecut_unpack_port(cells, 5, packed)" \
+        "unpack_io:tilecut_unpack_io(0xBE, 5, packed)" \
+        "unpack_io_paced:tilecut_unpack_io_paced(0xBE, 5, packed)" \
+        "unpack_io2:tilecut_unpack_io2(0xBE, 5, packed, 0)" \
+        "stream_start:tilecut_stream_start(\&s, packed)" \
+        "stream_unpack:tilecut_stream_unpack(\&s, cells, 5)" \
+        "stream_port:tilecut_stream_port(\&s, cells, 5)" \
+        "stream_io:tilecut_stream_io(\&s, 0xBE, 5)" \
+        "stream_io_paced:tilecut_stream_io_paced(\&s, 0xBE, 5)" \
+        "stream_io2:tilecut_stream_io2(\&s, 0xBE, 5, 0)"; do
+        module=${e%%:*}
+        sed "s|ENTRY|${e#*:}|" one.c >call.c
+        sdcc_z80 -c call.c -o call.rel
+        sdcc_z80 -o call.ihx call.rel "$lib"
+        # Under "Libraries Linked", each library's path (then, or on the
+        # next line when the path is long, "[ member.rel ]" for each member).
+        took=$(awk '/^Libraries Linked/ { on = 1; next } !on { next }
+            /^[^ \[]/ { lib = ($1 ~ /tilecut_z80\.lib$/) }
+            lib && match($0, /\[ *[a-z_0-9]+\.rel *\]/) {
+                m = substr($0, RSTART, RLENGTH); gsub(/[][ ]|\.rel/, "", m); printf "%s ", m }' call.map)
+        [ "$took" = "$module " ] || {
+            echo "run.sh: a program calling only ${e#*:} linked the modules: $took" >&2
+            exit 1
+        }
+    done
+    sdcc_z80 --sdcccall 0 -c call.c -o call0.rel
+    if sdcc_z80 -o call0.ihx call0.rel "$lib" >link.log 2>&1; then
+        echo "run.sh: a program built with --sdcccall 0 linked with the library" >&2
+        exit 1
+    fi
+    grep -q "Undefined Global '_tilecut_stream_io2_sdcccall0'" link.log || {
+        echo "run.sh: --sdcccall 0: not the undefined symbol expected:" >&2
+        cat link.log >&2
+        exit 1
+    }
+    echo "run.sh: library: each of 11 entries links its module alone; --sdcccall 0 fails to link"
+    ;;
+joined)
+    # tilecut_unpack.s is what join.sh makes of the modules.
+    sh "$src/decoders/z80/join.sh" "$work/joined.s"
+    cmp -s "$work/joined.s" "$src/decoders/z80/tilecut_unpack.s" || {
+        echo "run.sh: decoders/z80/tilecut_unpack.s is not what join.sh makes of the modules: run decoders/z80/join.sh" >&2
+        exit 1
+    }
+    echo "run.sh: joined: tilecut_unpack.s holds the modules as they are"
     ;;
 sink)
     flags=""

@@ -1,0 +1,62 @@
+;; Start-up for the Game Gear test cartridge (32K of ROM from $0000 in the
+;; mapper's first three pages, as it starts; 8K of RAM at $C000): the
+;; restart and interrupt entries, then with interrupts off the RAM cleared,
+;; the C stack at its top, the C globals set up, and main. No BIOS runs
+;; here, so no "TMR SEGA" header is needed (the emulator's Game Gear
+;; starts the cartridge without one).
+        .module crt0
+        .globl  _main
+        .globl  l__INITIALIZER, s__INITIALIZER, s__INITIALIZED
+
+        .area   _HEADER (ABS)
+        .org    0x0000
+        di
+        im      1
+        jp      start
+
+        .org    0x0038          ; the VDP's interrupt: not enabled here
+        reti
+
+        .org    0x0066          ; the Start button's NMI (Master System)
+        retn
+
+        ;; The order of the areas in memory: code and constants in ROM,
+        ;; then the variables in RAM.
+        .area   _HOME
+        .area   _CODE
+        .area   _INITIALIZER
+        .area   _GSINIT
+        .area   _GSFINAL
+        .area   _DATA
+        .area   _INITIALIZED
+        .area   _BSS
+        .area   _HEAP
+
+        .area   _CODE
+start:
+        ;; All of RAM to 0, the report at $C000 included.
+        ld      hl, #0xC000
+        ld      de, #0xC001
+        ld      bc, #0x1FFF
+        ld      (hl), #0
+        ldir
+        ld      sp, #0xDFF0
+        call    gsinit
+        call    _main
+halt:
+        jr      halt
+
+        ;; Copies in the initial values of the variables that have one;
+        ;; code the compiler puts in _GSINIT follows.
+        .area   _GSINIT
+gsinit:
+        ld      bc, #l__INITIALIZER
+        ld      a, b
+        or      a, c
+        jr      z, 1$
+        ld      hl, #s__INITIALIZER
+        ld      de, #s__INITIALIZED
+        ldir
+1$:
+        .area   _GSFINAL
+        ret

@@ -1,0 +1,48 @@
+/*
+ * SG-1000 test cartridge for the paced decoder: with the display on, the
+ * TMS9918A takes a VRAM access only every few microseconds, and
+ * tilecut_unpack_io_paced leaves at least 29 T-states between its outs.
+ * It puts the packed 32 x 24 screen into the name table at $3800 while
+ * the chip draws, then reports how many packed bytes it used and that it
+ * is done. The sprite attribute table just past the name table, at
+ * $3B00, starts with $D0 (no sprites), which must stay.
+ */
+#include "screen.h"
+#include "tilecut_unpack.h"
+
+__sfr __at 0xBE vdp_data;
+__sfr __at 0xBF vdp_ctrl;
+
+/* Read by the emulator's script: used (2 bytes, low first), then done. */
+#define REPORT ((volatile unsigned char *)0xC000)
+
+static void vdp_reg(unsigned char reg, unsigned char value)
+{
+    vdp_ctrl = value;
+    vdp_ctrl = (unsigned char)(0x80 | reg);
+}
+
+void main(void)
+{
+    unsigned int used;
+
+    vdp_reg(1, 0x80);           /* display off, 16K */
+    vdp_reg(0, 0x00);           /* graphics mode I */
+    vdp_reg(2, 0x0E);           /* name table at $3800 */
+    vdp_reg(5, 0x76);           /* sprite attributes at $3B00 */
+    vdp_ctrl = 0x00;
+    vdp_ctrl = 0x3B | 0x40;
+    vdp_data = 0xD0;
+
+    /* screen: begin */
+    vdp_reg(1, 0xC0);           /* display on (16K, no interrupt) */
+    vdp_ctrl = 0x00;            /* write from $3800, the name table, on */
+    vdp_ctrl = 0x38 | 0x40;
+    /* Outs 29 T-states apart or more, which the chip takes while it draws. */
+    used = tilecut_unpack_io_paced(0xBE, screen_W * screen_H, screen);
+    /* screen: end */
+
+    REPORT[0] = (unsigned char)used;
+    REPORT[1] = (unsigned char)(used >> 8);
+    REPORT[2] = 1;
+}
