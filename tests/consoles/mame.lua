@@ -3,8 +3,8 @@
 -- writes the report and the cells of video memory the cartridge filled
 -- (32 x 30, or the machine's rows) to dump.txt in the current folder, one
 -- line per row in the form of tilecut's plain listing, and ends MAME at
--- once. (os.exit, because
--- the emulator's own ways out can crash while it tears down.)
+-- once. (os.exit, because the emulator's own ways out can crash while it
+-- tears down.)
 local machines = {
     -- cpu, report: the CPU, and the address of used (2 bytes, low first)
     --              then done in its memory
