@@ -4,11 +4,18 @@
 # tilecut_unpack.h as cc65 -O compiles them, and each entry of the
 # assembly in decoders/6502. Cycles are counted by sim65 and include the
 # call: a program that unpacks the screen twice, less one that unpacks it
-# once. A taken branch costs a cycle more when it crosses a page, so the
-# assembly is also measured at each of the 256 places in a page it can be
-# linked at. Code bytes are the decoder's own (the C also calls cc65's
+# once. The streams write the screen in 30 pieces of 32 cells, each call
+# with its cost (the arguments, from C or from assembly, included). A taken
+# branch costs a cycle more when it crosses a page, so the one-shot
+# assembly and the streams from assembly are also measured at each of the
+# 256 places in a page they can be linked at. Code bytes are the decoder's own (the C also calls cc65's
 # runtime). Fails when an assembly decoder misses its target, wherever it
-# is linked: at most 22 cycles a cell to memory, 20 to a port, 160 bytes.
+# is linked: at most 22 cycles a cell to memory, 20 to a port, 160 bytes;
+# a stream called from assembly, in pieces of 32, at most 20 cycles a cell
+# to a port and 21 to memory (which also moves its pointer back and on in
+# every call: about 20.4 now).
+# Last, how many cells of the screen one NTSC vertical blank holds beside
+# the sprite DMA, from these counts.
 #   bench/decoders_6502.sh [TILECUT]     (default: build/tilecut)
 # Needs cc65 (apt-get install cc65).
 set -eu
@@ -34,7 +41,7 @@ cat >bench.c <<'EOF'
 unsigned char cells[screen_W * screen_H];
 volatile unsigned char port;
 
-#if DECODER == 1
+#if DECODER == 1 || DECODER >= 5
 #define CALL() tilecut_unpack(cells, screen_W * screen_H, screen)
 #elif DECODER == 2
 #define CALL() tilecut_unpack_port(&port, screen_W * screen_H, screen)
@@ -63,6 +70,45 @@ volatile unsigned char port;
     } while (0)
 #endif
 
+#if DECODER >= 5
+/* The streams: 30 calls of 32 cells, written out (no loop to count). */
+tilecut_stream s;
+#define X5(x) x x x x x
+#define X30(x) X5(x) X5(x) X5(x) X5(x) X5(x) X5(x)
+#undef CALL
+#if DECODER == 5
+#define CALL() tilecut_stream_start(&s, screen); X30(tilecut_stream_unpack(&s, cells + 0, 32);)
+#elif DECODER == 6
+#define CALL() tilecut_stream_start(&s, screen); X30(tilecut_stream_port(&s, &port, 32);)
+#else
+/* From assembly: the stream in ptr2/ptr3 (src one back), ptr1 set once
+ * (the port stays in it, the memory's moves on by each piece). */
+#if DECODER == 7
+#define PIECE "tilecut_stream_unpack_zp"
+#undef TARGET
+#define TARGET cells
+#else
+#define PIECE "tilecut_stream_port_zp"
+#undef TARGET
+#define TARGET port
+#endif
+#define CALL()                                                  \
+    do {                                                        \
+        __asm__("lda #<%v", TARGET);                            \
+        __asm__("sta ptr1");                                    \
+        __asm__("lda #>%v", TARGET);                            \
+        __asm__("sta ptr1+1");                                  \
+        __asm__("lda #<(%v-1)", screen);                        \
+        __asm__("sta ptr2");                                    \
+        __asm__("lda #>(%v-1)", screen);                        \
+        __asm__("sta ptr2+1");                                  \
+        __asm__("lda #0");                                      \
+        __asm__("sta ptr3+1");                                  \
+        X30(__asm__("lda #32"); __asm__("ldx #0"); __asm__("jsr %s", PIECE);) \
+    } while (0)
+#endif
+#endif
+
 int main(int argc, char **argv)
 {
     CALL();
@@ -77,7 +123,7 @@ cc65 -t sim6502 -O -I"$top/include" -o impl.s impl.c
 ca65 -o impl.o impl.s
 cl65 -t sim6502 -c -o screen.o screen.c
 ca65 -g -o asm.o "$top/decoders/6502/tilecut_unpack.s"
-for d in 1 2 3 4; do
+for d in 1 2 3 4 5 6 7 8; do
     cl65 -t sim6502 -O -I. -I"$top/include" -DDECODER=$d -c -o bench$d.o bench.c
 done
 
@@ -110,68 +156,105 @@ module_end() { # end of the CODE of object $2 in map $1
 }
 bytes() { echo $(($2 - $1)); }
 
-c_ram=$(addr labels _tilecut_unpack)
-c_port=$(addr labels _tilecut_unpack_port)
+# The C functions, each up to the next one in the object (cc65 puts
+# them in an order of its own).
 c_end=$(module_end map impl.o)
-if [ $((c_ram)) -lt $((c_port)) ]; then
-    c_ram_bytes=$(bytes "$c_ram" "$c_port")
-    c_port_bytes=$(bytes "$c_port" "$c_end")
-else
-    c_port_bytes=$(bytes "$c_port" "$c_ram")
-    c_ram_bytes=$(bytes "$c_ram" "$c_end")
-fi
-# The assembly: memory's code, then the port's; the port's entries also
-# use the shared end (done) of the memory's.
+c_bytes() {
+    for f in _tilecut_unpack _tilecut_unpack_port _tilecut_stream_start _tilecut_stream_unpack _tilecut_stream_port; do
+        echo "$(($(addr labels $f))) $f"
+    done | sort -n | awk -v f="$1" -v e="$c_end" '
+        { a[NR] = $1; n[NR] = $2 }
+        END { for (i = 1; i <= NR; i++) if (n[i] == f) print (i < NR ? a[i + 1] : e) - a[i] }'
+}
+c_ram_bytes=$(c_bytes _tilecut_unpack)
+c_port_bytes=$(c_bytes _tilecut_unpack_port)
+c_sram_bytes=$(c_bytes _tilecut_stream_unpack)
+c_sport_bytes=$(c_bytes _tilecut_stream_port)
+
+# The assembly, one module an entry in the order of tilecut_unpack.s; a
+# zero-page entry's bytes are from it to its module's end.
 a_ram=$(addr asm.labels _tilecut_unpack)
 a_ram_zp=$(addr asm.labels tilecut_unpack_zp)
-a_done=$(addr asm.labels "done")
 a_port=$(addr asm.labels _tilecut_unpack_port)
 a_port_zp=$(addr asm.labels tilecut_unpack_port_zp)
+a_start=$(addr asm.labels _tilecut_stream_start)
+a_sram=$(addr asm.labels _tilecut_stream_unpack)
+a_sport=$(addr asm.labels _tilecut_stream_port)
+a_sport_zp=$(addr asm.labels tilecut_stream_port_zp)
 a_end=$(module_end asm.map asm.o)
-shared=$(bytes "$a_done" "$a_port")
 a_ram_bytes=$(bytes "$a_ram" "$a_port")
 a_ram_zp_bytes=$(bytes "$a_ram_zp" "$a_port")
-a_port_bytes=$(($(bytes "$a_port" "$a_end") + shared))
-a_port_zp_bytes=$(($(bytes "$a_port_zp" "$a_end") + shared))
-
+a_port_bytes=$(bytes "$a_port" "$a_start")
+a_port_zp_bytes=$(bytes "$a_port_zp" "$a_start")
+a_start_bytes=$(bytes "$a_start" "$a_sram")
+a_sram_bytes=$(bytes "$a_sram" "$a_sport")
+# (the streams' zero-page entries: the module less the C entry's wrapper,
+# which ends where the first label after it starts)
+a_sram_zp_bytes=$(($(bytes "$a_sram" "$a_sport") - $(bytes "$a_sram" "$(addr asm.labels su_block)")))
+a_sport_bytes=$(bytes "$a_sport" "$a_end")
+a_sport_zp_bytes=$(($(bytes "$a_sport" "$a_end") - $(bytes "$a_sport" "$a_sport_zp")))
 c1=$(per_cell 1 impl.o screen.o)
 c2=$(per_cell 2 impl.o screen.o)
 a1=$(per_cell 1 asm.o screen.o)
 a2=$(per_cell 2 asm.o screen.o)
 a3=$(per_cell 3 asm.o screen.o)
 a4=$(per_cell 4 asm.o screen.o)
+c5=$(per_cell 5 impl.o screen.o)
+c6=$(per_cell 6 impl.o screen.o)
+a5=$(per_cell 5 asm.o screen.o)
+a6=$(per_cell 6 asm.o screen.o)
+a7=$(per_cell 7 asm.o screen.o)
+a8=$(per_cell 8 asm.o screen.o)
 
-# The C entries of the assembly at each place in a page: a pad of 0 to 255
-# bytes linked before it.
-w1=0
-w2=0
-b1=999
-b2=999
+# The one-shot C entries and the streams' zero-page entries of the
+# assembly at each place in a page: a pad of 0 to 255 bytes linked before
+# it.
+w1=0 w2=0 w7=0 w8=0
+b1=999 b2=999 b7=999 b8=999
+max() { awk -v a="$1" -v b="$2" 'BEGIN { print (b > a ? b : a) }'; }
+min() { awk -v a="$1" -v b="$2" 'BEGIN { print (b < a ? b : a) }'; }
 pad=0
 while [ $pad -lt 256 ]; do
     printf '.segment "CODE"\n.res %d\n' $pad >pad.s
     ca65 -o pad.o pad.s
     r=$(per_cell 1 pad.o asm.o screen.o)
     p=$(per_cell 2 pad.o asm.o screen.o)
-    w1=$(awk -v a="$w1" -v b="$r" 'BEGIN { print (b > a ? b : a) }')
-    w2=$(awk -v a="$w2" -v b="$p" 'BEGIN { print (b > a ? b : a) }')
-    b1=$(awk -v a="$b1" -v b="$r" 'BEGIN { print (b < a ? b : a) }')
-    b2=$(awk -v a="$b2" -v b="$p" 'BEGIN { print (b < a ? b : a) }')
+    sr=$(per_cell 7 pad.o asm.o screen.o)
+    sp=$(per_cell 8 pad.o asm.o screen.o)
+    w1=$(max "$w1" "$r") b1=$(min "$b1" "$r")
+    w2=$(max "$w2" "$p") b2=$(min "$b2" "$p")
+    w7=$(max "$w7" "$sr") b7=$(min "$b7" "$sr")
+    w8=$(max "$w8" "$sp") b8=$(min "$b8" "$sp")
     pad=$((pad + 1))
 done
 
 echo "6502 decoders, 32 x 30 test screen ($cells cells, 360 packed bytes), sim65, call included:"
-printf '| %-34s | %11s | %15s | %10s | %-20s |\n' decoder cycles/cell "over 256 places" "code bytes" target
-printf '|%s|%s|%s|%s|%s|\n' ------------------------------------ ------------: ----------------: -----------: ----------------------
-printf '| %-34s | %11s | %15s | %10s | %-20s |\n' \
-    "C tilecut_unpack (cc65 -O)" "$c1" "" "$c_ram_bytes" "" \
-    "C tilecut_unpack_port (cc65 -O)" "$c2" "" "$c_port_bytes" "" \
-    "asm tilecut_unpack" "$a1" "$b1 - $w1" "$a_ram_bytes" "22 a cell, 160 bytes" \
-    "asm tilecut_unpack_port" "$a2" "$b2 - $w2" "$a_port_bytes" "20 a cell, 160 bytes" \
-    "asm tilecut_unpack_zp" "$a3" "" "$a_ram_zp_bytes" "22 a cell, 160 bytes" \
-    "asm tilecut_unpack_port_zp" "$a4" "" "$a_port_zp_bytes" "20 a cell, 160 bytes"
-echo "(code bytes of an assembly entry: all it runs, the $shared bytes of the shared end included;"
-echo " the file is $(bytes "$a_ram" "$a_end") bytes in all)"
+row() { printf '| %-44s | %11s | %15s | %10s | %-24s |\n' "$@"; }
+row decoder cycles/cell "over 256 places" "code bytes" target
+printf '|%s|%s|%s|%s|%s|\n' ---------------------------------------------- ------------: ----------------: -----------: --------------------------
+row "C tilecut_unpack (cc65 -O)" "$c1" "" "$c_ram_bytes" ""
+row "C tilecut_unpack_port (cc65 -O)" "$c2" "" "$c_port_bytes" ""
+row "asm tilecut_unpack" "$a1" "$b1 - $w1" "$a_ram_bytes" "22 a cell, 160 bytes"
+row "asm tilecut_unpack_port" "$a2" "$b2 - $w2" "$a_port_bytes" "20 a cell, 160 bytes"
+row "asm tilecut_unpack_zp" "$a3" "" "$a_ram_zp_bytes" "22 a cell, 160 bytes"
+row "asm tilecut_unpack_port_zp" "$a4" "" "$a_port_zp_bytes" "20 a cell, 160 bytes"
+row "C tilecut_stream_unpack, 32 a call from C" "$c5" "" "$c_sram_bytes" ""
+row "C tilecut_stream_port, 32 a call from C" "$c6" "" "$c_sport_bytes" ""
+row "asm tilecut_stream_unpack, 32 a call from C" "$a5" "" "$a_sram_bytes" ""
+row "asm tilecut_stream_port, 32 a call from C" "$a6" "" "$a_sport_bytes" ""
+row "asm tilecut_stream_unpack_zp, 32 a call" "$a7" "$b7 - $w7" "$a_sram_zp_bytes" "21 a cell"
+row "asm tilecut_stream_port_zp, 32 a call" "$a8" "$b8 - $w8" "$a_sport_zp_bytes" "20 a cell"
+echo "(code bytes of an assembly entry: its module, the C entry's with the zero-page one;"
+echo " tilecut_stream_start: $a_start_bytes bytes; the whole file is $(bytes "$a_ram" "$a_end") bytes)"
+
+# One NTSC vertical blank: 20 scanlines of 341 / 3 cycles, less the 513
+# of the sprite DMA.
+vblank=$((20 * 341 / 3))
+fit() { awk -v c="$1" -v t=$((vblank - 513)) -v o="$2" 'BEGIN { printf "%d", (t - o) / c }'; }
+echo "One NTSC vertical blank, $vblank cycles, less 513 for the sprite DMA: cells of this screen it holds"
+echo "at these average rates, the calls included (not the NMI's own entry, address, scroll and return;"
+echo "a piece of single cells costs more: the NES test cartridge measures what fits its worst frame):"
+echo "  asm tilecut_stream_port_zp: $(fit "$a8" 0), asm tilecut_stream_port from C: $(fit "$a6" 0), C tilecut_stream_port: $(fit "$c6" 0)"
 
 status=0
 miss() {
@@ -183,6 +266,8 @@ over "$w1" 22 && miss "asm tilecut_unpack" "$w1 cycles a cell"
 over "$a3" 22 && miss "asm tilecut_unpack_zp" "$a3 cycles a cell"
 over "$w2" 20 && miss "asm tilecut_unpack_port" "$w2 cycles a cell"
 over "$a4" 20 && miss "asm tilecut_unpack_port_zp" "$a4 cycles a cell"
+over "$w7" 21 && miss "asm tilecut_stream_unpack_zp" "$w7 cycles a cell"
+over "$w8" 20 && miss "asm tilecut_stream_port_zp" "$w8 cycles a cell"
 for row in "tilecut_unpack:$a_ram_bytes" "tilecut_unpack_zp:$a_ram_zp_bytes" \
     "tilecut_unpack_port:$a_port_bytes" "tilecut_unpack_port_zp:$a_port_zp_bytes"; do
     over "${row##*:}" 160 && miss "asm ${row%%:*}" "${row##*:} bytes"

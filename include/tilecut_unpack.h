@@ -22,6 +22,10 @@
  *   tilecut_unpack_io    (SDCC's Z80 targets) writes every cell to the
  *                        I/O port port with out.
  *
+ * A stream (tilecut_stream_start, then tilecut_stream_unpack or
+ * tilecut_stream_port) writes an array a piece at a time, such as the
+ * cells that fit in one vertical blank each frame; see below.
+ *
  * For any other place a cell must go (a port that needs a wait between
  * writes, a port named by __sfr), include the header once more with
  * TILECUT_UNPACK_SINK(cell), a statement-like macro that takes one cell,
@@ -41,6 +45,28 @@
  */
 #ifndef TILECUT_UNPACK_H
 #define TILECUT_UNPACK_H
+
+#if defined(__SDCC_z80) || defined(__SDCC_z180) || defined(__SDCC_z80n)
+#if !__SDCCCALL
+/*
+ * decoders/z80/ takes its arguments as __sdcccall(1) passes them. Built
+ * with --sdcccall 0, a program calls these names instead, which only this
+ * header's own functions define: linked with the hand-written decoders it
+ * fails on an undefined _tilecut_..._sdcccall0, rather than hanging.
+ */
+#define tilecut_unpack tilecut_unpack_sdcccall0
+#define tilecut_unpack_port tilecut_unpack_port_sdcccall0
+#define tilecut_unpack_io tilecut_unpack_io_sdcccall0
+#define tilecut_unpack_io_paced tilecut_unpack_io_paced_sdcccall0
+#define tilecut_unpack_io2 tilecut_unpack_io2_sdcccall0
+#define tilecut_stream_start tilecut_stream_start_sdcccall0
+#define tilecut_stream_unpack tilecut_stream_unpack_sdcccall0
+#define tilecut_stream_port tilecut_stream_port_sdcccall0
+#define tilecut_stream_io tilecut_stream_io_sdcccall0
+#define tilecut_stream_io_paced tilecut_stream_io_paced_sdcccall0
+#define tilecut_stream_io2 tilecut_stream_io2_sdcccall0
+#endif
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -62,10 +88,33 @@ typedef struct tilecut_stream {
     unsigned char left;         /* its cells still to write, 0 to 3 */
 } tilecut_stream;
 
+/*
+ * tilecut_stream_start sets s to the start of the array src;
+ * tilecut_stream_unpack and tilecut_stream_port write its next count
+ * cells, to memory from dst on or to the one address port. A stream is
+ * only its struct, so two of them may take turns (one in an interrupt
+ * handler, the other in the main program), as may C and assembly.
+ */
+void tilecut_stream_start(tilecut_stream *s, const unsigned char *src);
+void tilecut_stream_unpack(tilecut_stream *s, unsigned char *dst, unsigned int count);
+void tilecut_stream_port(tilecut_stream *s, volatile unsigned char *port, unsigned int count);
+
 unsigned int tilecut_unpack_port(volatile unsigned char *port, unsigned int count, const unsigned char *src);
 
 #if defined(__SDCC_z80) || defined(__SDCC_z180) || defined(__SDCC_z80n)
 unsigned int tilecut_unpack_io(unsigned char port, unsigned int count, const unsigned char *src);
+/*
+ * To I/O ports (SDCC's Z80 targets). _paced: the outs never less than 29
+ * T-states apart, which a TMS9918 takes with the display on. _io2: each
+ * cell and then high, a two-byte name table entry (a Master System's or
+ * Game Gear's: tile number, flags), with the display off or in the
+ * vertical blank. The streams write the next count cells, as above.
+ */
+unsigned int tilecut_unpack_io_paced(unsigned char port, unsigned int count, const unsigned char *src);
+unsigned int tilecut_unpack_io2(unsigned char port, unsigned int count, const unsigned char *src, unsigned char high);
+void tilecut_stream_io(tilecut_stream *s, unsigned char port, unsigned int count);
+void tilecut_stream_io_paced(tilecut_stream *s, unsigned char port, unsigned int count);
+void tilecut_stream_io2(tilecut_stream *s, unsigned char port, unsigned int count, unsigned char high);
 #endif
 
 #ifdef __cplusplus
@@ -98,6 +147,46 @@ unsigned int tilecut_unpack_io(unsigned char port, unsigned int count, const uns
     }                                                               \
     return (unsigned int)(p - src)
 
+/*
+ * The body of the streams: what is left of a run the last call cut, then
+ * whole runs, the last one cut where the count ends, and s keeps the rest
+ * of it. TILECUT_STREAM_RUN_(cell, n) writes n cells, 1 to 4, and may
+ * count n down; the variables are declared TILECUT_STREAM_VAR_ (empty,
+ * or static where that gives a compiler faster code).
+ */
+#define TILECUT_STREAM_LOOP_                                        \
+    TILECUT_STREAM_VAR_ const unsigned char *p;                     \
+    TILECUT_STREAM_VAR_ unsigned int rest;                          \
+    TILECUT_STREAM_VAR_ unsigned char cell;                         \
+    TILECUT_STREAM_VAR_ unsigned char run;                          \
+    TILECUT_STREAM_VAR_ unsigned char n;                            \
+                                                                    \
+    p = s->src;                                                     \
+    cell = s->cell;                                                 \
+    run = s->left;                                                  \
+    rest = count;                                                   \
+    for (;;) {                                                      \
+        n = run;                                                    \
+        if (rest < n) {                                             \
+            n = (unsigned char)rest;                                \
+        }                                                           \
+        rest -= n;                                                  \
+        run = (unsigned char)(run - n);                             \
+        if (n != 0) {                                               \
+            TILECUT_STREAM_RUN_(cell, n);                           \
+        }                                                           \
+        if (rest == 0) {                                            \
+            break;                                                  \
+        }                                                           \
+        cell = *p;                                                  \
+        ++p;                                                        \
+        run = (unsigned char)((cell >> 6) + 1);                     \
+        cell = (unsigned char)(cell & 0x3F);                        \
+    }                                                               \
+    s->src = p;                                                     \
+    s->cell = cell;                                                 \
+    s->left = run
+
 #endif
 
 #ifdef TILECUT_UNPACK_IMPLEMENTATION
@@ -114,6 +203,34 @@ unsigned int tilecut_unpack(unsigned char *dst, unsigned int count, const unsign
     TILECUT_UNPACK_LOOP_;
 #undef TILECUT_UNPACK_PUT_
 }
+
+#if defined(__SDCC_mos6502) || defined(__SDCC_mos65c02)
+/*
+ * SDCC's 6502 port, too, compiles *port = cell to a store that reads its
+ * target first (sta [zp],y). So there a run goes out through
+ * tilecut_port_run_: tilecut_run_ stores (1 to 255) of tilecut_cell_ to
+ * tilecut_port_ with sta [zp,x], which reads only zero page (where
+ * __data puts a variable on this port). Like the cc65 code below, the
+ * port decoders are then not reentrant.
+ */
+static volatile unsigned char *__data tilecut_port_;
+static unsigned char tilecut_cell_;
+static unsigned char tilecut_run_;
+
+static void tilecut_port_run_(void) __naked
+{
+    __asm
+    lda     _tilecut_cell_
+    ldx     #0
+    ldy     _tilecut_run_
+00001$:
+    sta     [*_tilecut_port_,x]
+    dey
+    bne     00001$
+    rts
+    __endasm;
+}
+#endif
 
 unsigned int tilecut_unpack_port(volatile unsigned char *port, unsigned int count, const unsigned char *src)
 {
@@ -159,10 +276,123 @@ unsigned int tilecut_unpack_port(volatile unsigned char *port, unsigned int coun
         __asm__("bne %g", tilecut_put);
     }
     return (unsigned int)(p - src);
+#elif defined(__SDCC_mos6502) || defined(__SDCC_mos65c02)
+    const unsigned char *p = src;
+    unsigned char run;
+
+    tilecut_port_ = port;
+    while (count != 0) {
+        tilecut_cell_ = (unsigned char)(*p & 0x3F);
+        run = (unsigned char)((*p >> 6) + 1);
+        ++p;
+        if (run > count) {
+            run = (unsigned char)count;
+        }
+        count -= run;
+        tilecut_run_ = run;
+        tilecut_port_run_();
+    }
+    return (unsigned int)(p - src);
 #else
 #define TILECUT_UNPACK_PUT_(cell) (*port = (cell))
     TILECUT_UNPACK_LOOP_;
 #undef TILECUT_UNPACK_PUT_
+#endif
+}
+
+void tilecut_stream_start(tilecut_stream *s, const unsigned char *src)
+{
+    s->src = src;
+    s->cell = 0;
+    s->left = 0;
+}
+
+void tilecut_stream_unpack(tilecut_stream *s, unsigned char *dst, unsigned int count)
+{
+#define TILECUT_STREAM_VAR_
+#define TILECUT_UNPACK_PUT_(cell) (*dst++ = (cell))
+#define TILECUT_STREAM_RUN_(cell, n) \
+    do {                             \
+        TILECUT_UNPACK_PUT_(cell);   \
+    } while (--n != 0)
+    TILECUT_STREAM_LOOP_;
+#undef TILECUT_STREAM_RUN_
+#undef TILECUT_UNPACK_PUT_
+#undef TILECUT_STREAM_VAR_
+}
+
+void tilecut_stream_port(tilecut_stream *s, volatile unsigned char *port, unsigned int count)
+{
+#ifdef __CC65__
+    /*
+     * As in tilecut_unpack_port: the cells go out with sta (ptr1,x), the
+     * state is in static variables (s too, whose fields cc65 reaches far
+     * faster so), and calls must not nest (an interrupt handler may
+     * stream only while the main program is not in here).
+     */
+    static tilecut_stream *st;
+    static volatile unsigned char *out;
+    static const unsigned char *p;
+    static unsigned int rest;
+    static unsigned char cell;
+    static unsigned char left;
+    static unsigned char n;
+
+    st = s;
+    out = port;
+    rest = count;
+    p = st->src;
+    cell = st->cell;
+    left = st->left;
+    while (rest != 0) {
+        if (left == 0) {
+            n = *p;
+            ++p;
+            cell = (unsigned char)(n & 0x3F);
+            left = (unsigned char)((n >> 6) + 1);
+        }
+        n = left;
+        if (rest < n) {
+            n = (unsigned char)rest;
+        }
+        left = (unsigned char)(left - n);
+        rest -= n;
+        __asm__("lda %v", out);
+        __asm__("sta ptr1");
+        __asm__("lda %v+1", out);
+        __asm__("sta ptr1+1");
+        __asm__("lda %v", cell);
+        __asm__("ldx #0");
+        __asm__("ldy %v", n);
+    tilecut_run:
+        __asm__("sta (ptr1,x)");
+        __asm__("dey");
+        __asm__("bne %g", tilecut_run);
+    }
+    st->src = p;
+    st->cell = cell;
+    st->left = left;
+#elif defined(__SDCC_mos6502) || defined(__SDCC_mos65c02)
+#define TILECUT_STREAM_VAR_
+#define TILECUT_STREAM_RUN_(cell, n) \
+    (tilecut_cell_ = (cell), tilecut_run_ = (n), tilecut_port_run_())
+    tilecut_port_ = port;
+    {
+        TILECUT_STREAM_LOOP_;
+    }
+#undef TILECUT_STREAM_RUN_
+#undef TILECUT_STREAM_VAR_
+#else
+#define TILECUT_STREAM_VAR_
+#define TILECUT_UNPACK_PUT_(cell) (*port = (cell))
+#define TILECUT_STREAM_RUN_(cell, n) \
+    do {                             \
+        TILECUT_UNPACK_PUT_(cell);   \
+    } while (--n != 0)
+    TILECUT_STREAM_LOOP_;
+#undef TILECUT_STREAM_RUN_
+#undef TILECUT_UNPACK_PUT_
+#undef TILECUT_STREAM_VAR_
 #endif
 }
 
@@ -254,6 +484,110 @@ unsigned int tilecut_unpack_io(unsigned char port, unsigned int count, const uns
     ld      de,#0
     jr      2$
     __endasm;
+}
+
+/*
+ * The other I/O decoders are streams in C, each run going out through one
+ * of these: H = the cell, L = high (io2 only), D = port, E = the run's
+ * cells (1 to 4). They are __sdcccall(1) whatever the program's default.
+ * The paced one leaves 32 T-states from out to out within a run, more
+ * between runs (the C code in between), never less than 29.
+ */
+static void tilecut_io_run_(unsigned int cell, unsigned int port_n) __sdcccall(1) __naked
+{
+    (void)cell;
+    (void)port_n;
+    __asm
+    ld      c,d
+1$:
+    out     (c),h
+    dec     e
+    jr      nz,1$
+    ret
+    __endasm;
+}
+
+static void tilecut_io_run_paced_(unsigned int cell, unsigned int port_n) __sdcccall(1) __naked
+{
+    (void)cell;
+    (void)port_n;
+    __asm
+    ld      c,d
+1$:
+    out     (c),h
+    nop
+    dec     e
+    jr      nz,1$
+    ret
+    __endasm;
+}
+
+static void tilecut_io2_run_(unsigned int cell_high, unsigned int port_n) __sdcccall(1) __naked
+{
+    (void)cell_high;
+    (void)port_n;
+    __asm
+    ld      c,d
+1$:
+    out     (c),h
+    out     (c),l
+    dec     e
+    jr      nz,1$
+    ret
+    __endasm;
+}
+
+#define TILECUT_STREAM_VAR_
+#define TILECUT_STREAM_RUN_(cell, n) \
+    TILECUT_IO_RUN_((unsigned int)((unsigned int)(cell) << 8 | TILECUT_IO_HIGH_), \
+                    (unsigned int)((unsigned int)port << 8 | (n)))
+
+void tilecut_stream_io(tilecut_stream *s, unsigned char port, unsigned int count)
+{
+#define TILECUT_IO_RUN_ tilecut_io_run_
+#define TILECUT_IO_HIGH_ 0
+    TILECUT_STREAM_LOOP_;
+#undef TILECUT_IO_HIGH_
+#undef TILECUT_IO_RUN_
+}
+
+void tilecut_stream_io_paced(tilecut_stream *s, unsigned char port, unsigned int count)
+{
+#define TILECUT_IO_RUN_ tilecut_io_run_paced_
+#define TILECUT_IO_HIGH_ 0
+    TILECUT_STREAM_LOOP_;
+#undef TILECUT_IO_HIGH_
+#undef TILECUT_IO_RUN_
+}
+
+void tilecut_stream_io2(tilecut_stream *s, unsigned char port, unsigned int count, unsigned char high)
+{
+#define TILECUT_IO_RUN_ tilecut_io2_run_
+#define TILECUT_IO_HIGH_ high
+    TILECUT_STREAM_LOOP_;
+#undef TILECUT_IO_HIGH_
+#undef TILECUT_IO_RUN_
+}
+
+#undef TILECUT_STREAM_RUN_
+#undef TILECUT_STREAM_VAR_
+
+unsigned int tilecut_unpack_io_paced(unsigned char port, unsigned int count, const unsigned char *src)
+{
+    tilecut_stream s;
+
+    tilecut_stream_start(&s, src);
+    tilecut_stream_io_paced(&s, port, count);
+    return (unsigned int)(s.src - src);
+}
+
+unsigned int tilecut_unpack_io2(unsigned char port, unsigned int count, const unsigned char *src, unsigned char high)
+{
+    tilecut_stream s;
+
+    tilecut_stream_start(&s, src);
+    tilecut_stream_io2(&s, port, count, high);
+    return (unsigned int)(s.src - src);
 }
 #endif
 

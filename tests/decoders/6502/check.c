@@ -5,6 +5,13 @@
  * the destination may change, and the return value must be the number of
  * packed bytes that hold the first count cells.
  *
+ * The streams write each fixture in pieces, for a table of splits: after
+ * every call the piece's cells (or the last at a port) must be the plain
+ * listing's, the bytes past it untouched, and the struct must say what the
+ * one-shot decoder would: src as far on as the bytes that hold the cells
+ * so far, left the cells of the last run begun still to write, cell its
+ * cell. Two streams also take turns, each on its own fixture.
+ *
  * Built twice by run.sh: with HAND_WRITTEN, against the assembly decoder
  * (both C entries and both zero-page entries); without, against the C in
  * tilecut_unpack.h as cc65 -O compiles it. The fixtures are made by run.sh.
@@ -26,6 +33,8 @@
 /* zp_entry.s: calls the zero-page entries and keeps ptr1 and ptr2 after. */
 unsigned int zp_unpack(unsigned char *dst, unsigned int count, const unsigned char *src);
 unsigned int zp_unpack_port(volatile unsigned char *port, unsigned int count, const unsigned char *src);
+void zp_stream_unpack(tilecut_stream *s, unsigned char *dst, unsigned int count);
+void zp_stream_port(tilecut_stream *s, volatile unsigned char *port, unsigned int count);
 extern unsigned char *zp_ptr1;
 extern const unsigned char *zp_ptr2;
 #else
@@ -176,6 +185,207 @@ static int check_long(const struct decoder *d, unsigned int n)
     return 0;
 }
 
+/* ---------------------------------------------------------------- streams */
+
+typedef void (*to_ram_fn)(tilecut_stream *s, unsigned char *dst, unsigned int count);
+typedef void (*to_port_fn)(tilecut_stream *s, volatile unsigned char *port, unsigned int count);
+
+#ifdef HAND_WRITTEN
+/* The C entries and the zero-page ones taking turns on one stream: they
+ * share its layout. */
+static unsigned char turn;
+static void mixed_unpack(tilecut_stream *s, unsigned char *dst, unsigned int count)
+{
+    (turn++ & 1 ? zp_stream_unpack : tilecut_stream_unpack)(s, dst, count);
+}
+static void mixed_port(tilecut_stream *s, volatile unsigned char *port, unsigned int count)
+{
+    (turn++ & 1 ? zp_stream_port : tilecut_stream_port)(s, port, count);
+}
+#endif
+
+struct stream_decoder {
+    const char *name;
+    to_ram_fn to_ram;
+    to_port_fn to_port;
+    unsigned char zp; /* ptr1 after the call is checked too */
+};
+
+static const struct stream_decoder streams[] = {
+#ifdef HAND_WRITTEN
+    { "tilecut_stream_unpack (assembly)", tilecut_stream_unpack, 0, 0 },
+    { "tilecut_stream_port (assembly)", 0, tilecut_stream_port, 0 },
+    { "tilecut_stream_unpack_zp", zp_stream_unpack, 0, 1 },
+    { "tilecut_stream_port_zp", 0, zp_stream_port, 1 },
+    { "stream_unpack, C and zero-page entries in turn", mixed_unpack, 0, 0 },
+    { "stream_port, C and zero-page entries in turn", 0, mixed_port, 0 },
+#else
+    { "tilecut_stream_unpack (C)", tilecut_stream_unpack, 0, 0 },
+    { "tilecut_stream_port (C)", 0, tilecut_stream_port, 0 },
+#endif
+};
+
+/* Cells a call: 1, 3 and 4 cut runs of 4 (and 3 and 2) at each place,
+ * 255 and 256 end on either side of the assembly's blocks. */
+#define RANDOM 0     /* 0 to 299 at random, 0 included */
+#define ONE_CALL 0xFFFFu
+static const unsigned int splits[] = { 1, 3, 4, 32, 100, 128, 255, 256, RANDOM, ONE_CALL };
+
+static unsigned long seed;
+static unsigned int piece(unsigned int split, unsigned int left)
+{
+    unsigned int n = split;
+
+    if (split == RANDOM) {
+        seed = seed * 69069ul + 1;
+        n = (unsigned int)(seed >> 16) % 300;
+    }
+    return n > left ? left : n;
+}
+
+/* What the struct must say once `done` cells are written: the one-shot
+ * decoder's bytes, and what is left of the last run they begin. */
+struct expect {
+    unsigned int used;
+    unsigned int cells; /* the cells of those bytes */
+};
+
+static void expect_at(struct expect *e, const unsigned char *packed, unsigned int done)
+{
+    while (e->cells < done) {
+        e->cells += (packed[e->used] >> 6) + 1;
+        ++e->used;
+    }
+}
+
+/* One stream on one fixture: decoder d, cells in pieces of split, to
+ * `out` (a buffer of GUARD + cells + GUARD or a port between guards).
+ * Returns the cells done so far for the caller to call again, or -1. */
+struct run {
+    const struct stream_decoder *d;
+    const struct fixture *f;
+    unsigned int split;
+    unsigned char *out; /* GUARD bytes into its area */
+    tilecut_stream s;
+    unsigned int done;
+    struct expect e;
+};
+
+static void run_start(struct run *r, const struct stream_decoder *d, const struct fixture *f, unsigned int split, unsigned char *area_of)
+{
+    r->d = d;
+    r->f = f;
+    r->split = split;
+    r->out = area_of + GUARD;
+    r->done = 0;
+    r->e.used = 0;
+    r->e.cells = 0;
+    tilecut_stream_start(&r->s, f->packed);
+}
+
+static int stream_fail(const struct run *r, unsigned int n, const char *what, unsigned int got, unsigned int want)
+{
+    printf("%s, %s, split %u, cells %u to %u: %s: got %u, want %u\n", r->d->name, r->f->name, r->split, r->done, r->done + n, what, got, want);
+    return 1;
+}
+
+/* The next piece of r; 1 when something is wrong. */
+static int run_step(struct run *r)
+{
+    const struct fixture *f = r->f;
+    unsigned int n = piece(r->split, f->cells - r->done);
+    unsigned int end = r->done + n;
+    unsigned int i;
+    unsigned char *from = r->d->to_ram != 0 ? r->out + r->done : r->out;
+    unsigned char *after = r->d->to_ram != 0 ? r->out + end : r->out + 1;
+
+    if (r->d->to_ram != 0) {
+        r->d->to_ram(&r->s, from, n);
+        for (i = 0; i < n; ++i) {
+            if (from[i] != f->plain[r->done + i]) {
+                return stream_fail(r, n, "a cell", from[i], f->plain[r->done + i]);
+            }
+        }
+    } else {
+        r->d->to_port(&r->s, r->out, n);
+        if (n != 0 && *r->out != f->plain[end - 1]) {
+            return stream_fail(r, n, "last value at the port", *r->out, f->plain[end - 1]);
+        }
+    }
+    for (i = 0; i < GUARD; ++i) {
+        if (after[i] != FILL || r->out[(int)i - GUARD] != FILL) {
+            return stream_fail(r, n, "wrote outside the target", i, 0);
+        }
+    }
+#ifdef HAND_WRITTEN
+    if (r->d->zp && n != 0 && zp_ptr1 != (r->d->to_ram != 0 ? from + n : r->out)) {
+        return stream_fail(r, n, "ptr1 after, bytes past the target", zp_ptr1 - from, r->d->to_ram != 0 ? n : 0);
+    }
+#endif
+    expect_at(&r->e, f->packed, end);
+    if (r->s.src != f->packed + r->e.used) {
+        return stream_fail(r, n, "src, bytes past the start", r->s.src - f->packed, r->e.used);
+    }
+    if (r->s.left != r->e.cells - end) {
+        return stream_fail(r, n, "left", r->s.left, r->e.cells - end);
+    }
+    if (r->s.left != 0 && r->s.cell != (f->packed[r->e.used - 1] & 63)) {
+        return stream_fail(r, n, "cell", r->s.cell, f->packed[r->e.used - 1] & 63);
+    }
+    r->done = end;
+    ++checks;
+    return 0;
+}
+
+/* A whole fixture; the area is all FILL again after it. */
+static int run_all(struct run *r, unsigned char *area_of)
+{
+    while (r->done < r->f->cells) {
+        if (run_step(r) != 0) {
+            return 1;
+        }
+    }
+    memset(area_of + GUARD, FILL, r->d->to_ram != 0 ? r->f->cells : 1);
+    return 0;
+}
+
+static unsigned char area2[GUARD + SPACE + GUARD];
+
+static int check_streams(void)
+{
+    unsigned char di;
+    unsigned char fi;
+    unsigned char si;
+    struct run a;
+    struct run b;
+
+    memset(area2, FILL, sizeof area2);
+    for (di = 0; di < sizeof streams / sizeof streams[0]; ++di) {
+        for (fi = 0; fi < sizeof fixtures / sizeof fixtures[0]; ++fi) {
+            for (si = 0; si < sizeof splits / sizeof splits[0]; ++si) {
+                seed = 1987;
+                run_start(&a, &streams[di], &fixtures[fi], splits[si], area);
+                if (run_all(&a, area) != 0) {
+                    return 1;
+                }
+            }
+        }
+        /* Two streams in turn, one a piece of 3, the other 4, then each
+         * on alone to its end. */
+        run_start(&a, &streams[di], &fixtures[0], 3, area);
+        run_start(&b, &streams[di], &fixtures[2], 4, area2);
+        while (a.done < a.f->cells && b.done < b.f->cells) {
+            if (run_step(&a) != 0 || run_step(&b) != 0) {
+                return 1;
+            }
+        }
+        if (run_all(&a, area) != 0 || run_all(&b, area2) != 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int main(void)
 {
     unsigned char di;
@@ -215,6 +425,9 @@ int main(void)
                 return 1;
             }
         }
+    }
+    if (check_streams() != 0) {
+        return 1;
     }
     printf("%lu checks passed\n", checks);
     return 0;

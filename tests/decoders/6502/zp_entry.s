@@ -1,13 +1,18 @@
 ; Calls the zero-page entries of the assembly decoder from C, for check.c:
 ;   unsigned int zp_unpack(unsigned char *dst, unsigned int count, const unsigned char *src);
 ;   unsigned int zp_unpack_port(volatile unsigned char *port, unsigned int count, const unsigned char *src);
-; put the arguments where the entries take them, spoil the zero page and Y
-; that the entries use but must not expect anything of, and copy ptr1 and
-; ptr2 as the entries leave them to zp_ptr1 and zp_ptr2.
+;   void zp_stream_unpack(tilecut_stream *s, unsigned char *dst, unsigned int count);
+;   void zp_stream_port(tilecut_stream *s, volatile unsigned char *port, unsigned int count);
+; put the arguments where the entries take them (a stream's struct into
+; ptr2 and ptr3, src one back, and back after), spoil the zero page and Y that the
+; entries use but must not expect anything of, and copy ptr1 and ptr2 as
+; the entries leave them to zp_ptr1 and zp_ptr2.
 
         .export _zp_unpack, _zp_unpack_port, _zp_ptr1, _zp_ptr2
+        .export _zp_stream_unpack, _zp_stream_port
         .import tilecut_unpack_zp, tilecut_unpack_port_zp, popax, popptr1
-        .importzp ptr1, ptr2, ptr3, tmp1, tmp2
+        .import tilecut_stream_unpack_zp, tilecut_stream_port_zp
+        .importzp ptr1, ptr2, ptr3, ptr4, tmp1, tmp2
 
 .segment "CODE"
 
@@ -50,7 +55,79 @@ args:   sta ptr2
         pla
         rts
 
+_zp_stream_unpack:
+        jsr sargs
+        jsr tilecut_stream_unpack_zp
+        jmp skeep
+
+_zp_stream_port:
+        jsr sargs
+        jsr tilecut_stream_port_zp
+
+; The stream back into its struct, through ptr4, which the entries must
+; not have needed.
+skeep:  jsr keep
+        lda stream
+        sta ptr4
+        lda stream+1
+        sta ptr4+1
+        ldy #0
+        lda ptr2                ; src one on again
+        clc
+        adc #1
+        sta (ptr4),y
+        iny
+        lda ptr2+1
+        adc #0
+        sta (ptr4),y
+        iny
+        lda ptr3
+        sta (ptr4),y
+        iny
+        lda ptr3+1
+        sta (ptr4),y
+        rts
+
+; count in A/X, dst or port and s on the C stack: ptr1 = dst or port,
+; ptr2/ptr3 = *s, A/X = count.
+sargs:  pha
+        txa
+        pha
+        jsr popptr1
+        jsr popax
+        sta stream
+        stx stream+1
+        sta ptr4
+        stx ptr4+1
+        ldy #0
+        lda (ptr4),y            ; src one back, as the entries take it
+        sec
+        sbc #1
+        sta ptr2
+        iny
+        lda (ptr4),y
+        sbc #0
+        sta ptr2+1
+        iny
+        lda (ptr4),y
+        sta ptr3
+        iny
+        lda (ptr4),y
+        sta ptr3+1
+        lda #$A5
+        sta tmp1
+        sta tmp2
+        sta ptr4
+        sta ptr4+1
+        tay
+        pla
+        tax
+        pla
+        rts
+
 .segment "BSS"
+
+stream:         .res 2
 
 _zp_ptr1:       .res 2
 _zp_ptr2:       .res 2
