@@ -117,7 +117,7 @@ consume() {
 # The decoders' paths the game was given must be those in $1, for each
 # decoder the source has, and the files there must be the sources.
 check_decoders() {
-    for cpu in 6502 z80; do
+    for cpu in 6502 z80 sm83; do
         got=$(awk -v cpu=$cpu '$1 == cpu { print $2 }' "$work/out/decoders.txt")
         source="$src/decoders/$cpu/tilecut_unpack.s"
         if [ -f "$source" ]; then
@@ -126,6 +126,23 @@ check_decoders() {
             cmp "$got" "$source" || fail "$got is not $source"
         else
             [ -z "$got" ] || fail "the $cpu decoder's path is $got, but there is no such decoder"
+        fi
+        # The library, where the build had the CPU's assembler: installed
+        # under $1, or, as a subproject ($2), where the project's build
+        # makes it (target tilecut_CPU_lib).
+        got=$(awk -v cpu=$cpu '$1 == cpu { print $3 }' "$work/out/decoders.txt")
+        lib="$build/decoders/$cpu/tilecut_$cpu.lib"
+        if [ -f "$lib" ] && [ -n "${2:-}" ]; then
+            case $got in
+            "$work/out/"*/decoders/$cpu/tilecut_$cpu.lib) ;;
+            *) fail "the $cpu library's path is '$got', not in the project's build" ;;
+            esac
+        elif [ -f "$lib" ]; then
+            [ "$got" = "$1/$cpu/tilecut_$cpu.lib" ] ||
+                fail "the $cpu library's path is '$got', not $1/$cpu/tilecut_$cpu.lib"
+            cmp "$got" "$lib" || fail "$got is not $lib"
+        else
+            [ -z "$got" ] || fail "the $cpu library's path is $got, but the build made none"
         fi
     done
 }
@@ -149,7 +166,7 @@ installed)
 subproject)
     gen=$arg
     consume -DTILECUT_SOURCE_DIR="$src"
-    check_decoders "$src/decoders"
+    check_decoders "$src/decoders" subproject
     # The game's own tests only, its build type, and nothing of tilecut in
     # its install.
     (cd "$work/out" && ctest -N) | grep -q '^Total Tests: 2$' ||
