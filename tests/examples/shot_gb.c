@@ -8,49 +8,24 @@
  *
  * Exits 1 when the ROM does not load or a file cannot be written.
  */
-#include <mgba/flags.h>
-#include <mgba/core/core.h>
-#include <mgba/core/log.h>
-#include <mgba/gb/core.h>
+#define GB_CORE_NAME "shot_gb"
+#include "gb_core.h"
 
-#include <stdarg.h>
-#include <stdio.h>
-#include <stdlib.h>
-
-#define BG_MAP 0x9800u
 #define FRAMES 60
 /* The LCD's pixels: the top left of a frame buffer sized for the Super
    Game Boy's border. */
 #define LCD_W 160u
 #define LCD_H 144u
 
-/* Passes on errors only; the emulator's notes on what it does go. */
-static void quiet_log(struct mLogger *logger, int category, enum mLogLevel level, const char *format, va_list args)
-{
-    (void)logger;
-    if (level & (mLOG_FATAL | mLOG_ERROR)) {
-        fprintf(stderr, "shot_gb: %s: ", mLogCategoryName(category));
-        vfprintf(stderr, format, args);
-        fputc('\n', stderr);
-    }
-}
-
 static int write_dump(struct mCore *core, const char *path)
 {
-    unsigned row, col;
     FILE *out = fopen(path, "w");
 
     if (!out) {
         perror(path);
         return 1;
     }
-    for (row = 0; row < 32; ++row) {
-        for (col = 0; col < 32; ++col) {
-            /* Read past the bus, which hides video memory while the LCD draws. */
-            fprintf(out, "0x%02x,", (unsigned)core->rawRead8(core, BG_MAP + 32 * row + col, -1));
-        }
-        fputc('\n', out);
-    }
+    gb_write_map(core, out, 32);
     if (fclose(out) != 0) {
         perror(path);
         return 1;
@@ -87,7 +62,6 @@ static int write_picture(const color_t *frame, unsigned stride, const char *path
 
 int main(int argc, char **argv)
 {
-    static struct mLogger logger = { quiet_log, NULL };
     struct mCore *core;
     color_t *frame;
     unsigned width, height;
@@ -97,33 +71,18 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: shot_gb ROM DUMP PICTURE\n");
         return 2;
     }
-    mLogSetDefaultLogger(&logger);
-    core = GBCoreCreate();
-    if (!core || !core->init(core)) {
-        fprintf(stderr, "shot_gb: cannot start the Game Boy core\n");
+    core = gb_start(argv[1], &frame, &width, &height);
+    if (!core) {
         return 1;
     }
-    mCoreInitConfig(core, NULL);
-    core->desiredVideoDimensions(core, &width, &height);
-    frame = calloc((size_t)width * height, sizeof *frame);
-    if (!frame) {
-        fprintf(stderr, "shot_gb: out of memory\n");
-    } else if (width < LCD_W || height < LCD_H) {
+    if (width < LCD_W || height < LCD_H) {
         fprintf(stderr, "shot_gb: the core's frame is %ux%u\n", width, height);
     } else {
-        core->setVideoBuffer(core, frame, width);
-        if (!mCoreLoadFile(core, argv[1])) {
-            fprintf(stderr, "shot_gb: cannot load %s\n", argv[1]);
-        } else {
-            core->reset(core);
-            for (i = 0; i < FRAMES; ++i) {
-                core->runFrame(core);
-            }
-            status = write_dump(core, argv[2]) || write_picture(frame, width, argv[3]);
+        for (i = 0; i < FRAMES; ++i) {
+            core->runFrame(core);
         }
+        status = write_dump(core, argv[2]) || write_picture(frame, width, argv[3]);
     }
-    mCoreConfigDeinit(&core->config);
-    core->deinit(core);
-    free(frame);
+    gb_stop(core, frame);
     return status;
 }

@@ -15,37 +15,21 @@
  * (4.19 MHz, 70224 a frame) since power-on after the instruction that
  * wrote it. The benchmark times code between two marks this way.
  */
-#include <mgba/flags.h>
-#include <mgba/core/core.h>
-#include <mgba/core/log.h>
-#include <mgba/core/timing.h>
-#include <mgba/gb/core.h>
+#define GB_CORE_NAME "run_gb"
+#include "gb_core.h"
 
-#include <stdarg.h>
-#include <stdio.h>
-#include <stdlib.h>
+#include <mgba/core/timing.h>
+
 #include <string.h>
 
 #define REPORT 0xC000u
 #define MARK 0xC003u
-#define BG_MAP 0x9800u
 #define FRAMES 300
-
-/* Passes on errors only; the emulator's notes on what it does go. */
-static void quiet_log(struct mLogger *logger, int category, enum mLogLevel level, const char *format, va_list args)
-{
-    (void)logger;
-    if (level & (mLOG_FATAL | mLOG_ERROR)) {
-        fprintf(stderr, "run_gb: %s: ", mLogCategoryName(category));
-        vfprintf(stderr, format, args);
-        fputc('\n', stderr);
-    }
-}
 
 /* Runs the loaded ROM until it reports done and writes the dump. */
 static int run(struct mCore *core, const char *rom, const char *dump, int timed)
 {
-    unsigned row, col, mark;
+    unsigned mark;
     int frames;
     FILE *out;
 
@@ -81,13 +65,7 @@ static int run(struct mCore *core, const char *rom, const char *dump, int timed)
         return 1;
     }
     fprintf(out, "used %u\n", (unsigned)(core->busRead8(core, REPORT) | core->busRead8(core, REPORT + 1) << 8));
-    for (row = 0; row < 30; ++row) {
-        for (col = 0; col < 32; ++col) {
-            /* Read past the bus, which hides video memory while the LCD draws. */
-            fprintf(out, "0x%02x,", (unsigned)core->rawRead8(core, BG_MAP + 32 * row + col, -1));
-        }
-        fputc('\n', out);
-    }
+    gb_write_map(core, out, 30);
     if (fclose(out) != 0) {
         perror(dump);
         return 1;
@@ -97,11 +75,10 @@ static int run(struct mCore *core, const char *rom, const char *dump, int timed)
 
 int main(int argc, char **argv)
 {
-    static struct mLogger logger = { quiet_log, NULL };
     struct mCore *core;
     color_t *frame;
     unsigned width, height;
-    int status = 1;
+    int status;
     int timed = argc == 4 && strcmp(argv[1], "-t") == 0;
 
     if (argc != 3 + timed) {
@@ -109,28 +86,11 @@ int main(int argc, char **argv)
         return 2;
     }
     argv += timed;
-    mLogSetDefaultLogger(&logger);
-    core = GBCoreCreate();
-    if (!core || !core->init(core)) {
-        fprintf(stderr, "run_gb: cannot start the Game Boy core\n");
+    core = gb_start(argv[1], &frame, &width, &height);
+    if (!core) {
         return 1;
     }
-    mCoreInitConfig(core, NULL);
-    core->desiredVideoDimensions(core, &width, &height);
-    frame = calloc((size_t)width * height, sizeof *frame);
-    if (!frame) {
-        fprintf(stderr, "run_gb: out of memory\n");
-    } else {
-        core->setVideoBuffer(core, frame, width);
-        if (!mCoreLoadFile(core, argv[1])) {
-            fprintf(stderr, "run_gb: cannot load %s\n", argv[1]);
-        } else {
-            core->reset(core);
-            status = run(core, argv[1], argv[2], timed);
-        }
-    }
-    mCoreConfigDeinit(&core->config);
-    core->deinit(core);
-    free(frame);
+    status = run(core, argv[1], argv[2], timed);
+    gb_stop(core, frame);
     return status;
 }
