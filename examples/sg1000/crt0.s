@@ -1,7 +1,8 @@
-;; Start-up for the example cartridge (ROM from $0000, 1K of RAM at
+;; Start-up for an SG-1000 cartridge (ROM from $0000, 1K of RAM at
 ;; $C000), as SDCC has none for the SG-1000: the restart and interrupt
 ;; entries, then with interrupts off the RAM cleared, the C stack at its
-;; top, the C globals set up, and main.
+;; top, the C globals set up, and main. The tests' cartridges use it too;
+;; their report at $C000 reads "not done" until main writes it.
         .module crt0
         .globl  _main
         .globl  l__INITIALIZER, s__INITIALIZER, s__INITIALIZED

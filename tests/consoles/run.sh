@@ -32,7 +32,13 @@ rows=30
     grep '^0x' screenp.c
 } >want.txt
 
-cp "$here/$machine/crt0.s" "$here/$machine/main.c" .
+cp "$here/$machine/main.c" .
+# The SG-1000's start-up is the example's; the others have their own.
+if [ "$machine" = sg1000 ]; then
+    cp "$src/examples/sg1000/crt0.s" .
+else
+    cp "$here/$machine/crt0.s" .
+fi
 inc="-I. -I$src/include"
 case $decoder in
 c)

@@ -44,7 +44,13 @@ cells=$((32 * rows))
     fi
 } >want.txt
 
-cp "$here/$machine/crt0.s" "$program" .
+cp "$program" .
+# The SG-1000's start-up is the example's; the Game Gear has its own.
+if [ "$machine" = sg1000 ]; then
+    cp "$src/examples/sg1000/crt0.s" .
+else
+    cp "$here/$machine/crt0.s" .
+fi
 sdasz80 -o crt0.rel crt0.s
 case $decoder in
 asm)
