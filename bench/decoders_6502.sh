@@ -11,9 +11,8 @@
 # 256 places in a page they can be linked at. Code bytes are the decoder's own (the C also calls cc65's
 # runtime). Fails when an assembly decoder misses its target, wherever it
 # is linked: at most 22 cycles a cell to memory, 20 to a port, 160 bytes;
-# a stream called from assembly, in pieces of 32, at most 20 cycles a cell
-# to a port and 21 to memory (which also moves its pointer back and on in
-# every call: about 20.4 now).
+# a stream called from assembly, in pieces of 32, at most 20 cycles a cell,
+# to a port and to memory.
 # Last, how many cells of the screen one NTSC vertical blank holds beside
 # the sprite DMA, from these counts.
 #   bench/decoders_6502.sh [TILECUT]     (default: build/tilecut)
@@ -82,21 +81,23 @@ tilecut_stream s;
 #define CALL() tilecut_stream_start(&s, screen); X30(tilecut_stream_port(&s, &port, 32);)
 #else
 /* From assembly: the stream in ptr2/ptr3 (src one back), ptr1 set once
- * (the port stays in it, the memory's moves on by each piece). */
+ * (the port stays in it; the memory's, dst - 131, moves on by each piece). */
 #if DECODER == 7
 #define PIECE "tilecut_stream_unpack_zp"
 #undef TARGET
 #define TARGET cells
+#define BACK "-131" /* the RAM stream's ptr1 */
 #else
 #define PIECE "tilecut_stream_port_zp"
 #undef TARGET
 #define TARGET port
+#define BACK ""
 #endif
 #define CALL()                                                  \
     do {                                                        \
-        __asm__("lda #<%v", TARGET);                            \
+        __asm__("lda #<(%v" BACK ")", TARGET);                  \
         __asm__("sta ptr1");                                    \
-        __asm__("lda #>%v", TARGET);                            \
+        __asm__("lda #>(%v" BACK ")", TARGET);                  \
         __asm__("sta ptr1+1");                                  \
         __asm__("lda #<(%v-1)", screen);                        \
         __asm__("sta ptr2");                                    \
@@ -190,7 +191,7 @@ a_start_bytes=$(bytes "$a_start" "$a_sram")
 a_sram_bytes=$(bytes "$a_sram" "$a_sport")
 # (the streams' zero-page entries: the module less the C entry's wrapper,
 # which ends where the first label after it starts)
-a_sram_zp_bytes=$(($(bytes "$a_sram" "$a_sport") - $(bytes "$a_sram" "$(addr asm.labels su_block)")))
+a_sram_zp_bytes=$(($(bytes "$a_sram" "$a_sport") - $(bytes "$a_sram" "$(addr asm.labels su_short)")))
 a_sport_bytes=$(bytes "$a_sport" "$a_end")
 a_sport_zp_bytes=$(($(bytes "$a_sport" "$a_end") - $(bytes "$a_sport" "$a_sport_zp")))
 c1=$(per_cell 1 impl.o screen.o)
@@ -242,7 +243,7 @@ row "C tilecut_stream_unpack, 32 a call from C" "$c5" "" "$c_sram_bytes" ""
 row "C tilecut_stream_port, 32 a call from C" "$c6" "" "$c_sport_bytes" ""
 row "asm tilecut_stream_unpack, 32 a call from C" "$a5" "" "$a_sram_bytes" ""
 row "asm tilecut_stream_port, 32 a call from C" "$a6" "" "$a_sport_bytes" ""
-row "asm tilecut_stream_unpack_zp, 32 a call" "$a7" "$b7 - $w7" "$a_sram_zp_bytes" "21 a cell"
+row "asm tilecut_stream_unpack_zp, 32 a call" "$a7" "$b7 - $w7" "$a_sram_zp_bytes" "20 a cell"
 row "asm tilecut_stream_port_zp, 32 a call" "$a8" "$b8 - $w8" "$a_sport_zp_bytes" "20 a cell"
 echo "(code bytes of an assembly entry: its module, the C entry's with the zero-page one;"
 echo " tilecut_stream_start: $a_start_bytes bytes; the whole file is $(bytes "$a_ram" "$a_end") bytes)"
@@ -266,7 +267,7 @@ over "$w1" 22 && miss "asm tilecut_unpack" "$w1 cycles a cell"
 over "$a3" 22 && miss "asm tilecut_unpack_zp" "$a3 cycles a cell"
 over "$w2" 20 && miss "asm tilecut_unpack_port" "$w2 cycles a cell"
 over "$a4" 20 && miss "asm tilecut_unpack_port_zp" "$a4 cycles a cell"
-over "$w7" 21 && miss "asm tilecut_stream_unpack_zp" "$w7 cycles a cell"
+over "$w7" 20 && miss "asm tilecut_stream_unpack_zp" "$w7 cycles a cell"
 over "$w8" 20 && miss "asm tilecut_stream_port_zp" "$w8 cycles a cell"
 for row in "tilecut_unpack:$a_ram_bytes" "tilecut_unpack_zp:$a_ram_zp_bytes" \
     "tilecut_unpack_port:$a_port_bytes" "tilecut_unpack_port_zp:$a_port_zp_bytes"; do

@@ -50,11 +50,15 @@
 ;                            out: A/X = packed bytes read, ptr2 = src + that,
 ;                                 ptr1 unchanged
 ;
-;   tilecut_stream_unpack_zp in:  ptr1 = dst, A/X = count, the stream in
-;                                 ptr2/ptr3 (the struct's layout, src one
-;                                 back: ptr2 = s->src - 1)
-;                            out: the stream moved on, ptr1 = dst + count
-;   tilecut_stream_port_zp   the same to the port at ptr1, ptr1 unchanged
+;   tilecut_stream_unpack_zp in:  ptr1 = dst - 131, A/X = count, the
+;                                 stream in ptr2/ptr3 (the struct's layout,
+;                                 src one back: ptr2 = s->src - 1)
+;                            out: the stream moved on,
+;                                 ptr1 = dst + count - 131, ready for the
+;                                 piece right after
+;   tilecut_stream_port_zp   in:  ptr1 = port, A/X = count, the stream as
+;                                 above
+;                            out: the stream moved on, ptr1 unchanged
 ;
 ; All leave X and Y undefined and use ptr1, ptr2, ptr3 and tmp1 (and to
 ; RAM tmp2; the streams' C entries also ptr4) of cc65's zero page, which a
@@ -77,13 +81,19 @@
 ; - To a port, a run of 4 that fits in its block (Y below $FD) takes four
 ;   stores with no branch between them and steps Y by 4 at once; the rest
 ;   take the chain. (To RAM the same would cost more bytes than the
-;   one-shot entry may have; the stream to RAM has it, with an `iny` after
-;   each store.)
-; - A stream's loop writes one block a pass and returns with the stream
-;   kept wherever the block ends (a run cut there is its cell and the
-;   cells left), so a piece of up to 256 cells, the usual one, keeps no
-;   count of blocks at all; a longer piece is a pass a block. A cut run
-;   is resumed by entering the chain where it has that many stores left.
+;   one-shot entry may have; the stream to RAM needs no such test, below.)
+; - The stream to a port's loop writes one block a pass and returns with
+;   the stream kept wherever the block ends (a run cut there is its cell
+;   and the cells left), so a piece of up to 256 cells, the usual one,
+;   keeps no count of blocks at all; a longer piece is a pass a block. A
+;   cut run is resumed by entering the chain where it has that many
+;   stores left.
+; - The stream to RAM counts Y up to $80 three cells before the end of a
+;   piece of up to 131: any run begun before that fits, so its runs store
+;   with no count test, and the `bpl` after a run is the end test and the
+;   loop; the last 0 to 3 cells are stored with a `cpy` each. ptr1 is
+;   kept 131 back, where the loop leaves it, so a call does not move it
+;   back and on.
 ; - The packed bytes are read with `lda (ptr2,x)`, X = 0, and ptr2 is
 ;   stepped by one: Y is busy with the cells.
 ; There is no self-modifying code: it runs from ROM as it is.
@@ -97,9 +107,8 @@
 ; bench/decoders_6502.sh measures, the call from C included: 18.8 a cell
 ; to RAM and 18.6 to a port, and at most 19.5 and 18.6 wherever in a page
 ; the code is linked (a taken branch that crosses a page costs a cycle);
-; the streams from assembly in pieces of 32 cells, 20.3 to RAM and 19.3
-; to a port, the call included (a call costs about 65 and 45 cycles more
-; than the loop).
+; the streams from assembly in pieces of 32 cells, 19.2 to RAM and 19.3
+; to a port, the call included, at most 19.5 and 19.9 wherever linked.
 
         .include "unpack.s"
         .include "unpack_port.s"

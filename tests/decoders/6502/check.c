@@ -226,10 +226,12 @@ static const struct stream_decoder streams[] = {
 };
 
 /* Cells a call: 1, 3 and 4 cut runs of 4 (and 3 and 2) at each place,
- * 255 and 256 end on either side of the assembly's blocks. */
+ * 255 and 256 end on either side of the assembly's blocks, and 3 and 4,
+ * 131 and 132 on either side of the pieces the stream to RAM writes in
+ * one pass; 5 cuts runs at each place in that pass too. */
 #define RANDOM 0     /* 0 to 299 at random, 0 included */
 #define ONE_CALL 0xFFFFu
-static const unsigned int splits[] = { 1, 3, 4, 32, 100, 128, 255, 256, RANDOM, ONE_CALL };
+static const unsigned int splits[] = { 1, 3, 4, 5, 32, 100, 128, 131, 132, 255, 256, RANDOM, ONE_CALL };
 
 static unsigned long seed;
 static unsigned int piece(unsigned int split, unsigned int left)

@@ -55,9 +55,27 @@ args:   sta ptr2
         pla
         rts
 
+; ptr1 = dst - 131 going in, and what comes out plus 131 to zp_ptr1:
+; the next cell's address, as for the other entries.
 _zp_stream_unpack:
         jsr sargs
+        pha
+        lda ptr1
+        sec
+        sbc #<131
+        sta ptr1
+        lda ptr1+1
+        sbc #>131
+        sta ptr1+1
+        pla
         jsr tilecut_stream_unpack_zp
+        lda ptr1
+        clc
+        adc #<131
+        sta ptr1
+        lda ptr1+1
+        adc #>131
+        sta ptr1+1
         jmp skeep
 
 _zp_stream_port:
