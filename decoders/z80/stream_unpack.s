@@ -9,8 +9,12 @@ _tilecut_stream_unpack::
         pop     af
         pop     bc              ; count
         push    af
-        push    hl              ; s, for the exit
-        STREAM_COUNT c, b
+81$:    inc     b
+        djnz    89$             ; 256 or more: in pieces (B as it was)
+        ld      a,c
+        sub     #4
+        ld      c,a             ; count - 4
+        jp      m,87$           ; below 4, or above 131
         push    de              ; dst
         ld      e,(hl)
         inc     hl
@@ -18,6 +22,39 @@ _tilecut_stream_unpack::
         inc     hl
         ld      a,(hl)          ; cell
         inc     hl
-        ld      h,(hl)          ; left
-        STREAM_LOAD c, c, b
-        UNPACK  PUT_RAM, PUT_RAM, c, b, c, b, 1
+        ld      b,(hl)          ; left
+        ex      (sp),hl         ; HL = dst; s + 3 kept for the exit
+        FAST    PUT_RAM, PUT_RAM, c
+        ; Below 4: the same state read, into the last-cells loop.
+87$:    jr      nc,86$
+        push    de
+        ld      e,(hl)
+        inc     hl
+        ld      d,(hl)
+        inc     hl
+        ld      a,(hl)
+        inc     hl
+        ld      b,(hl)
+        ex      (sp),hl
+        jp      35$
+86$:    inc     c               ; 132 to 255: the count back
+        inc     c
+        inc     c
+        inc     c
+        ; 124 cells, then the rest from dst + 124 (the stack: [92$]
+        ; [dst + 124][the rest][return address]).
+90$:    push    hl
+        ld      hl,#-124
+        add     hl,bc
+        ex      (sp),hl         ; the rest
+        push    hl
+        ld      hl,#124
+        add     hl,de
+        ex      (sp),hl         ; dst + 124
+        ld      bc,#92$
+        push    bc
+        ld      bc,#124
+        jp      81$
+92$:    pop     de              ; a piece done, HL = s
+        pop     bc
+        jp      81$

@@ -80,10 +80,12 @@
 ; the commonest on a screen, take the shortest paths, and a run of 4 goes
 ; on to the next byte without a jump.
 ;
-; A stream (tilecut_stream: src, cell, left) goes through the same loop:
-; the rest of a run the last call cut is handed to it as a packed byte of
-; its own, and the loop for the last cells leaves, in that byte's register,
-; the byte it stopped in with the cells it has not written in bits 7-6.
+; The paced and two-byte streams (tilecut_stream: src, cell, left) go
+; through the same loop: the rest of a run the last call cut is handed to
+; it as a packed byte of its own, and the loop for the last cells leaves,
+; in that byte's register, the byte it stopped in with the cells it has
+; not written in bits 7-6. The other streams have a core of their own,
+; FAST, at the end of this file.
 ;
 
 ; One cell from A to the destination. put writes a run's first cell,
@@ -317,6 +319,147 @@
         STREAM_FRESH lo
         .endm
 
+; The streams to memory, a memory-mapped port and an I/O port have a core
+; of their own, for the calls of a few dozen cells a screen is drawn in:
+; the count (4 to 131) less 4 in one register, cnt, whose sign says when
+; fewer than 4 cells are left; the state read once and stored once. Runs
+; of 4, the commonest, take the shortest path and go on to the next byte
+; without a jump. A count below 4 goes to 35$ (its entry reads the state
+; itself), one of 132 or more through the core in pieces (the entry's 90$).
+; On entry: A = the cut run's cell, B = its cells left, cnt = count - 4,
+; DE = src, the destination as put needs it, stack [s + 3][return address].
+; put, putn: the cell-writing macros (as UNPACK's).
+        .macro  FAST  put, putn, cnt
+        dec     b
+        jp      p,30$
+        ld      b,#0x40         ; B = 0x40 while decoding
+        jp      20$
+        ; The rest of the cut run (B + 1 cells, 1 to 3, of A) first: it fits.
+30$:    jr      z,33$
+        dec     b
+        jr      z,32$
+        put
+        dec     cnt
+32$:    putn
+        dec     cnt
+33$:    putn
+        dec     cnt
+        ld      b,#0x40
+        jp      p,20$
+        jp      40$
+        ; Within reach of the entry's "djnz": a count of 256 or more.
+89$:    jp      90$
+        ; run of 4: A holds the cell
+13$:    put
+        putn
+        putn
+        putn
+        ld      a,cnt
+        sub     #4
+        ld      cnt,a
+        jr      c,39$
+        ; One packed byte p: p + 0x40 (B) carries for a run of 4, leaving
+        ; its cell; else bit 7 of it is clear for a run of 1. A second 0x40
+        ; carries for a run of 3, leaving its cell, a third for a run of 2.
+20$:    ld      a,(de)
+        inc     de
+        add     a,b
+        jr      c,13$
+        jp      m,12$
+        ; run of 1: A holds 0x40 + the cell
+        sub     b
+        put
+        dec     cnt
+        jp      p,20$
+        jr      40$
+12$:    add     a,b
+        jr      c,14$
+        ; run of 2: A holds 0xc0 + the cell
+        add     a,b
+        put
+        putn
+        dec     cnt
+        dec     cnt
+        jp      p,20$
+        jr      40$
+        ; run of 3: A holds the cell
+14$:    put
+        putn
+        putn
+        dec     cnt
+        dec     cnt
+        dec     cnt
+        jp      p,20$
+        ; cnt + 4 (0 to 3) cells left: each run through the chain 64$-61$,
+        ; entered at 6k$ for a run of k cells, a cell and a check at each
+        ; link, so that where the count runs out says what is left of it.
+40$:    ld      a,cnt
+39$:    and     #3
+        ld      cnt,a
+        jr      z,51$           ; none: no run cut
+41$:    ld      b,#0x40
+        ld      a,(de)
+        inc     de
+        add     a,b
+        jr      nc,43$
+64$:    put
+        dec     cnt
+        jr      z,73$
+63$:    put
+        dec     cnt
+        jr      z,72$
+62$:    put
+        dec     cnt
+        jr      z,71$
+61$:    put
+        dec     cnt
+        jr      nz,41$
+        ; The state with no run cut: src, and no cells left.
+51$:    xor     a
+        pop     hl              ; s + 3
+        ld      (hl),a
+        dec     hl
+        dec     hl
+        ld      (hl),d
+        dec     hl
+        ld      (hl),e
+        ret                     ; HL = s, as the pieces of 90$ want it
+43$:    jp      m,42$
+        sub     b
+        jr      61$
+42$:    add     a,b
+        jr      c,63$
+        add     a,b
+        jr      62$
+        ; The count was below 4: the rest of a cut run first, if any.
+35$:    inc     cnt
+        inc     cnt
+        inc     cnt
+        inc     cnt
+        jr      z,50$           ; none: the stream stays as it was
+        dec     b
+        jr      z,61$
+        jp      m,41$           ; no run cut (B was 0)
+        dec     b
+        jr      z,62$
+        jr      63$
+73$:    ld      b,#3
+        jr      50$
+72$:    ld      b,#2
+        jr      50$
+71$:    ld      b,#1
+        ; The state: src, the cell and the cells left (B) of its run.
+50$:    pop     hl              ; s + 3
+        ld      (hl),b
+        dec     hl
+        ld      (hl),a
+        dec     hl
+        ld      (hl),d
+        dec     hl
+        ld      (hl),e
+        ret                     ; HL = s
+        .endm
+
 ; ---- unpack.s
 ; unsigned int tilecut_unpack(unsigned char *dst, unsigned int count,
 ;                             const unsigned char *src);
@@ -429,8 +572,12 @@ _tilecut_stream_unpack::
         pop     af
         pop     bc              ; count
         push    af
-        push    hl              ; s, for the exit
-        STREAM_COUNT c, b
+81$:    inc     b
+        djnz    89$             ; 256 or more: in pieces (B as it was)
+        ld      a,c
+        sub     #4
+        ld      c,a             ; count - 4
+        jp      m,87$           ; below 4, or above 131
         push    de              ; dst
         ld      e,(hl)
         inc     hl
@@ -438,9 +585,42 @@ _tilecut_stream_unpack::
         inc     hl
         ld      a,(hl)          ; cell
         inc     hl
-        ld      h,(hl)          ; left
-        STREAM_LOAD c, c, b
-        UNPACK  PUT_RAM, PUT_RAM, c, b, c, b, 1
+        ld      b,(hl)          ; left
+        ex      (sp),hl         ; HL = dst; s + 3 kept for the exit
+        FAST    PUT_RAM, PUT_RAM, c
+        ; Below 4: the same state read, into the last-cells loop.
+87$:    jr      nc,86$
+        push    de
+        ld      e,(hl)
+        inc     hl
+        ld      d,(hl)
+        inc     hl
+        ld      a,(hl)
+        inc     hl
+        ld      b,(hl)
+        ex      (sp),hl
+        jp      35$
+86$:    inc     c               ; 132 to 255: the count back
+        inc     c
+        inc     c
+        inc     c
+        ; 124 cells, then the rest from dst + 124 (the stack: [92$]
+        ; [dst + 124][the rest][return address]).
+90$:    push    hl
+        ld      hl,#-124
+        add     hl,bc
+        ex      (sp),hl         ; the rest
+        push    hl
+        ld      hl,#124
+        add     hl,de
+        ex      (sp),hl         ; dst + 124
+        ld      bc,#92$
+        push    bc
+        ld      bc,#124
+        jp      81$
+92$:    pop     de              ; a piece done, HL = s
+        pop     bc
+        jp      81$
 
 ; ---- stream_port.s
 ; void tilecut_stream_port(tilecut_stream *s, volatile unsigned char *port,
@@ -452,8 +632,12 @@ _tilecut_stream_port::
         pop     af
         pop     bc              ; count
         push    af
-        push    hl              ; s, for the exit
-        STREAM_COUNT c, b
+81$:    inc     b
+        djnz    89$             ; 256 or more: in pieces (B as it was)
+        ld      a,c
+        sub     #4
+        ld      c,a             ; count - 4
+        jp      m,87$           ; below 4, or above 131
         push    de              ; port
         ld      e,(hl)
         inc     hl
@@ -461,9 +645,39 @@ _tilecut_stream_port::
         inc     hl
         ld      a,(hl)          ; cell
         inc     hl
-        ld      h,(hl)          ; left
-        STREAM_LOAD c, c, b
-        UNPACK  PUT_PORT, PUT_PORT, c, b, c, b, 1
+        ld      b,(hl)          ; left
+        ex      (sp),hl         ; HL = port; s + 3 kept for the exit
+        FAST    PUT_PORT, PUT_PORT, c
+        ; Below 4: the same state read, into the last-cells loop.
+87$:    jr      nc,86$
+        push    de
+        ld      e,(hl)
+        inc     hl
+        ld      d,(hl)
+        inc     hl
+        ld      a,(hl)
+        inc     hl
+        ld      b,(hl)
+        ex      (sp),hl
+        jp      35$
+86$:    inc     c               ; 132 to 255: the count back
+        inc     c
+        inc     c
+        inc     c
+        ; 124 cells, then the rest (the stack: [92$][port][the rest]
+        ; [return address]).
+90$:    push    hl
+        ld      hl,#-124
+        add     hl,bc
+        ex      (sp),hl         ; the rest
+        push    de              ; port
+        ld      bc,#92$
+        push    bc
+        ld      bc,#124
+        jp      81$
+92$:    pop     de              ; a piece done, HL = s
+        pop     bc
+        jp      81$
 
 ; ---- stream_io.s
 ; void tilecut_stream_io(tilecut_stream *s, unsigned char port,
@@ -477,22 +691,56 @@ _tilecut_stream_io::
         pop     af              ; A = port, one byte
         pop     bc              ; count
         push    de
-        push    hl              ; s, for the exit
         ld      d,a
-        STREAM_COUNT c, b
+81$:    inc     b
+        djnz    89$             ; 256 or more: in pieces (B as it was)
+        ld      a,c
+        sub     #4
+        ld      b,a             ; count - 4
+        jp      m,87$           ; below 4, or above 131
         ld      e,(hl)
         inc     hl
-        ld      a,(hl)          ; A:E = src
+        ld      a,(hl)
         inc     hl
-        push    bc              ; the count
-        ld      b,d
+        ld      c,d             ; C = port
         ld      d,a             ; DE = src
-        ld      c,b             ; C = port
         ld      a,(hl)          ; cell
         inc     hl
+        push    hl              ; s + 3, for the exit
         ld      h,(hl)          ; left
-        STREAM_LOAD l, l, b
-        UNPACK  PUT_IO, PUT_IO, l, h, l, b, 1
+        ld      l,b             ; the count
+        ld      b,h
+        FAST    PUT_IO, PUT_IO, l
+        ; Below 4: the same state read, into the last-cells loop.
+87$:    jr      nc,86$
+        ld      e,(hl)
+        inc     hl
+        ld      a,(hl)
+        inc     hl
+        ld      c,d
+        ld      d,a
+        ld      a,(hl)
+        inc     hl
+        push    hl
+        ld      h,(hl)
+        ld      l,b
+        ld      b,h
+        jp      35$
+86$:    ld      b,#0            ; 132 to 255: C holds the count still
+        ; 124 cells, then the rest (the stack: [92$][port in D][the rest]
+        ; [return address]).
+90$:    push    hl
+        ld      hl,#-124
+        add     hl,bc
+        ex      (sp),hl         ; the rest
+        push    de              ; D = port
+        ld      bc,#92$
+        push    bc
+        ld      bc,#124
+        jp      81$
+92$:    pop     de              ; a piece done, HL = s
+        pop     bc
+        jp      81$
 
 ; ---- stream_io_paced.s
 ; void tilecut_stream_io_paced(tilecut_stream *s, unsigned char port,

@@ -126,6 +126,9 @@ END {
         list = list " " rnd(9)
     pattern("prand2", list)
     pattern("pall", "65535")
+    # Either side of the counts the assembly streams decode in one go
+    # (4 to 131) and in pieces (132 up, and 256 up), and of 4.
+    pattern("pedge", "131 132 3 127 4 260 2 128 5")
     add_sched("p1", "p1")
     add_sched("p3", "p4")
     add_sched("p4", "p3")
@@ -136,6 +139,7 @@ END {
     add_sched("p256", "p255")
     add_sched("prand", "prand2")
     add_sched("pall", "pall")
+    add_sched("pedge", "pedge")
     print "const struct sched scheds[] = {"
     for (i = 0; i < nsched; i++) {
         printf "    { %s, %d, %s, %d },\n", sa[i], npat[sa[i]], sb[i], npat[sb[i]]
