@@ -23,7 +23,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-inc="-I. -I$src/include -I$src/decoders/sm83 -I$here"
+inc="-I. -I$src/include -I$src/decoders/sm83 -I$here -I$src/tests/decoders"
 sdcc_sm83() {
     # shellcheck disable=SC2086
     sdcc -msm83 $inc "$@"
@@ -44,7 +44,9 @@ decoders|onefile)
     map="$src/tests/fixtures/screen.map"
     "$tilecut" -c "$map" screen 0,0,32,30
     "$tilecut" "$map" screenp 0,0,32,30
-    awk -v expect=/dev/null -f "$here/cases.awk" screen.c screenp.c >cases.c
+    # The Game Boy decoders count in 256-cell blocks.
+    awk -v expect=/dev/null -v edges="131 258 259 260 261 262" -v big=12001 \
+        -f "$src/tests/decoders/cases.awk" screen.c screenp.c >cases.c
     for f in screen screenp cases; do
         sdcc_sm83 -c "$f.c" -o "$f.rel"
     done

@@ -74,7 +74,7 @@ simulate() {
     }
 }
 
-inc="-I. -I$src/include -I$here"
+inc="-I. -I$src/include -I$here -I$src/tests/decoders"
 sdcc_z80() {
     # shellcheck disable=SC2086
     sdcc -mz80 $flags $inc "$@"
@@ -90,7 +90,7 @@ header|header_iy|header_sdcccall0|asm)
     map="$src/tests/fixtures/screen.map"
     "$tilecut" -c "$map" screen 0,0,32,30
     "$tilecut" "$map" screenp 0,0,32,30
-    awk -v expect=expect.txt -f "$here/cases.awk" screen.c screenp.c >cases.c
+    awk -v expect=expect.txt -f "$src/tests/decoders/cases.awk" screen.c screenp.c >cases.c
     for f in screen screenp cases; do
         sdcc_z80 -c "$f.c" -o "$f.rel"
     done

@@ -104,8 +104,11 @@ END {
         exit 1
     }
     # Counts of 0 to 3 never reach the loop for whole runs; 4 and 5 leave
-    # it at once; 258 to 262 cross its first 256-cell block.
-    split("0 1 2 3 4 5 6 7 " cut " 131 258 259 260 261 262 959 960", sc, " ")
+    # it at once; the edges (-v edges) cross the decoder's blocks: by
+    # default the Z80's 128-cell blocks, 131 to 134 and 259 to 261.
+    if (edges == "")
+        edges = "131 132 133 134 259 260 261"
+    split("0 1 2 3 4 5 6 7 " cut " " edges " 959 960", sc, " ")
     for (i = 1; i in sc; i++)
         add_case(0, sc[i] + 0)
 
@@ -136,9 +139,9 @@ END {
         for (j = 0; j < tc_count[i]; j++)
             printf "%02x\n", pl[a, j] > expect
     }
-    # Last, a count of many 256-cell blocks, from runs of 4 that the
-    # program writes into memory: byte j is 0xc0 | (j & 0x3f). 12001 ends
-    # inside a run.
+    # Last, a long count (-v big; by default 33001, past the Z80's 32771),
+    # from runs of 4 that the program writes into memory: byte j is
+    # 0xc0 | (j & 0x3f). The count should end inside a run.
     printf "    { BIG_SRC, 0, %du, %du },\n", BIG_COUNT, int((BIG_COUNT + 3) / 4)
     for (j = 0; j < BIG_COUNT; j++)
         printf "%02x\n", int(j / 4) % 64 > expect
@@ -146,4 +149,4 @@ END {
     printf "const unsigned char ncases = %d;\n", ncase + 1
 }
 
-BEGIN { BIG_COUNT = 12001 }
+BEGIN { BIG_COUNT = big == "" ? 33001 : big + 0 }

@@ -11,7 +11,12 @@ struct tc {
     unsigned int used;
 };
 
+/* Free memory for it: on the Game Boy's CPU above the harness's RAM. */
+#if defined(__SDCC_sm83)
+#define BIG_SRC ((const unsigned char *)0xA100)
+#else
 #define BIG_SRC ((const unsigned char *)0x4000)
+#endif
 
 extern const unsigned char screen[];
 extern const unsigned char screenp[];
