@@ -17,7 +17,7 @@
 #define PPUMASK   (*(volatile unsigned char *)0x2001)
 #define PPUSCROLL (*(volatile unsigned char *)0x2005)
 #define PPUADDR   (*(volatile unsigned char *)0x2006)
-#define PPUDATA   ((volatile unsigned char *)0x2007)
+#define PPUDATA   (*(volatile unsigned char *)0x2007)
 
 tilecut_stream stream;
 unsigned int done;              /* cells drawn */
@@ -35,7 +35,7 @@ void draw_next(void)            /* from the NMI, after the sprite DMA */
     if (n != 0) {
         PPUADDR = (unsigned char)((0x2000 + done) >> 8);
         PPUADDR = (unsigned char)(0x2000 + done);
-        tilecut_stream_port(&stream, PPUDATA, n);
+        tilecut_stream_port(&stream, &PPUDATA, n);
         done += n;
     }
     PPUSCROLL = 0;                      /* the picture from its top left */
