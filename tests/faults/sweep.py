@@ -60,8 +60,8 @@ def run(folder, args, inject=(), env_extra=None, trace=None):
     cmd = [tool] + args
     if inject or trace:
         pre = ["strace", "-qq", "-o", trace or os.devnull]
-        for spec in inject:
-            pre += ["-e", "inject=" + spec]
+        for fault in inject:
+            pre += ["-e", "inject=" + fault]
         cmd = pre + cmd
     env = dict(os.environ)
     env.update(env_extra or {})
@@ -246,10 +246,10 @@ def sweep_commit(s):
                 if a == b:
                     if nb != na + 1:
                         continue  # strace takes one range a call
-                    specs = ["%s:error=EIO:when=%d..%d" % (a, na, nb)]
+                    faults = ["%s:error=EIO:when=%d..%d" % (a, na, nb)]
                 else:
-                    specs = ["%s:error=EIO:when=%d" % (a, na), "%s:error=EIO:when=%d" % (b, nb)]
-                s.check("%s; %s #%d and %s #%d fail" % (base or "links", a, na, b, nb), base + specs)
+                    faults = ["%s:error=EIO:when=%d" % (a, na), "%s:error=EIO:when=%d" % (b, nb)]
+                s.check("%s; %s #%d and %s #%d fail" % (base or "links", a, na, b, nb), base + faults)
 
 
 def sweep_alloc(s):
