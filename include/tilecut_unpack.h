@@ -151,15 +151,20 @@ void tilecut_stream_io2(tilecut_stream *s, unsigned char port, unsigned int coun
  * The body of the streams: what is left of a run the last call cut, then
  * whole runs, the last one cut where the count ends, and s keeps the rest
  * of it. TILECUT_STREAM_RUN_(cell, n) writes n cells, 1 to 4, and may
- * count n down; the variables are declared TILECUT_STREAM_VAR_ (empty,
- * or static where that gives a compiler faster code).
+ * count n down; TILECUT_STREAM_EACH_ does so a cell at a time through
+ * TILECUT_UNPACK_PUT_.
  */
+#define TILECUT_STREAM_EACH_(cell, n)                               \
+    do {                                                            \
+        TILECUT_UNPACK_PUT_(cell);                                  \
+    } while (--n != 0)
+
 #define TILECUT_STREAM_LOOP_                                        \
-    TILECUT_STREAM_VAR_ const unsigned char *p;                     \
-    TILECUT_STREAM_VAR_ unsigned int rest;                          \
-    TILECUT_STREAM_VAR_ unsigned char cell;                         \
-    TILECUT_STREAM_VAR_ unsigned char run;                          \
-    TILECUT_STREAM_VAR_ unsigned char n;                            \
+    const unsigned char *p;                                         \
+    unsigned int rest;                                              \
+    unsigned char cell;                                             \
+    unsigned char run;                                              \
+    unsigned char n;                                                \
                                                                     \
     p = s->src;                                                     \
     cell = s->cell;                                                 \
@@ -309,16 +314,11 @@ void tilecut_stream_start(tilecut_stream *s, const unsigned char *src)
 
 void tilecut_stream_unpack(tilecut_stream *s, unsigned char *dst, unsigned int count)
 {
-#define TILECUT_STREAM_VAR_
 #define TILECUT_UNPACK_PUT_(cell) (*dst++ = (cell))
-#define TILECUT_STREAM_RUN_(cell, n) \
-    do {                             \
-        TILECUT_UNPACK_PUT_(cell);   \
-    } while (--n != 0)
+#define TILECUT_STREAM_RUN_(cell, n) TILECUT_STREAM_EACH_(cell, n)
     TILECUT_STREAM_LOOP_;
 #undef TILECUT_STREAM_RUN_
 #undef TILECUT_UNPACK_PUT_
-#undef TILECUT_STREAM_VAR_
 }
 
 void tilecut_stream_port(tilecut_stream *s, volatile unsigned char *port, unsigned int count)
@@ -373,7 +373,6 @@ void tilecut_stream_port(tilecut_stream *s, volatile unsigned char *port, unsign
     st->cell = cell;
     st->left = left;
 #elif defined(__SDCC_mos6502) || defined(__SDCC_mos65c02)
-#define TILECUT_STREAM_VAR_
 #define TILECUT_STREAM_RUN_(cell, n) \
     (tilecut_cell_ = (cell), tilecut_run_ = (n), tilecut_port_run_())
     tilecut_port_ = port;
@@ -381,18 +380,12 @@ void tilecut_stream_port(tilecut_stream *s, volatile unsigned char *port, unsign
         TILECUT_STREAM_LOOP_;
     }
 #undef TILECUT_STREAM_RUN_
-#undef TILECUT_STREAM_VAR_
 #else
-#define TILECUT_STREAM_VAR_
 #define TILECUT_UNPACK_PUT_(cell) (*port = (cell))
-#define TILECUT_STREAM_RUN_(cell, n) \
-    do {                             \
-        TILECUT_UNPACK_PUT_(cell);   \
-    } while (--n != 0)
+#define TILECUT_STREAM_RUN_(cell, n) TILECUT_STREAM_EACH_(cell, n)
     TILECUT_STREAM_LOOP_;
 #undef TILECUT_STREAM_RUN_
 #undef TILECUT_UNPACK_PUT_
-#undef TILECUT_STREAM_VAR_
 #endif
 }
 
@@ -537,7 +530,6 @@ static void tilecut_io2_run_(unsigned int cell_high, unsigned int port_n) __sdcc
     __endasm;
 }
 
-#define TILECUT_STREAM_VAR_
 #define TILECUT_STREAM_RUN_(cell, n) \
     TILECUT_IO_RUN_((unsigned int)((unsigned int)(cell) << 8 | TILECUT_IO_HIGH_), \
                     (unsigned int)((unsigned int)port << 8 | (n)))
@@ -570,7 +562,6 @@ void tilecut_stream_io2(tilecut_stream *s, unsigned char port, unsigned int coun
 }
 
 #undef TILECUT_STREAM_RUN_
-#undef TILECUT_STREAM_VAR_
 
 unsigned int tilecut_unpack_io_paced(unsigned char port, unsigned int count, const unsigned char *src)
 {
