@@ -183,10 +183,14 @@ void remove_temps_on_interrupt() {
     act.sa_handler = on_interrupt;
     act.sa_mask = interrupt_set();
     act.sa_flags = SA_RESETHAND;
+    // One call a signal, with the interrupts held: a signal that was
+    // ignored gets its SIG_IGN back before it can arrive, and setting it
+    // discards one that came meanwhile.
+    InterruptHold hold;
     each_interrupt([&](int sig) {
         struct sigaction old;
-        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
-            sigaction(sig, &act, nullptr);
+        if (sigaction(sig, &act, &old) == 0 && old.sa_handler == SIG_IGN)
+            sigaction(sig, &old, nullptr);
     });
 }
 

@@ -104,6 +104,8 @@ RunResult run_tool(const std::string &dir, const std::vector<std::string> &args,
         sigprocmask(SIG_SETMASK, &none, nullptr);
         for (int sig : interrupt_signals())
             signal(sig, SIG_DFL);
+        for (int sig : opt.ignored)
+            signal(sig, SIG_IGN);
         // A signal that dumps core would leave a core file in the folder.
         struct rlimit no_core = {0, 0};
         setrlimit(RLIMIT_CORE, &no_core);

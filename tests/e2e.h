@@ -23,6 +23,7 @@ struct RunOptions {
     int interrupt = 0;              // a signal to send the run, or 0
     int interrupt_after_us = 0;     // when, after the start
     bool interrupt_on_temp = false; // or once a temporary file shows in the folder
+    std::vector<int> ignored;       // signals the tool starts with ignored (as under nohup)
 };
 
 // A fresh folder, removed with everything in it at the end of the test.

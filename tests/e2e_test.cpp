@@ -458,6 +458,26 @@ TEST_P(EndToEnd, InterruptedLongRunRemovesItsTemporaryFiles) {
     }
 }
 
+TEST_P(EndToEnd, SignalsIgnoredAtTheStartStayIgnored) {
+    if (windows())
+        GTEST_SKIP() << "POSIX signals";
+    // As under nohup: the hang-up arrives while the outputs are being
+    // written, and the run goes on to its end.
+    for (const int sig : {SIGHUP, SIGUSR1}) {
+        TempDir dir;
+        write_file(dir / "map.bin", counting_map());
+        RunOptions opt;
+        opt.ignored = {sig};
+        opt.interrupt = sig;
+        opt.interrupt_on_temp = true;
+        RunResult r = run(dir.path(), {"map.bin", "t", "0,0,0,20000000"}, opt);
+        EXPECT_EQ(r.signal, 0) << strsignal(sig);
+        EXPECT_EQ(r.status, 0) << strsignal(sig) << ": " << r.err;
+        EXPECT_TRUE(temporaries(dir.path()).empty()) << strsignal(sig);
+        EXPECT_NE(read_file(dir / "t.h").find("#define t_H 20000000\n"), std::string::npos);
+    }
+}
+
 TEST_P(EndToEnd, InterruptAtAnyMomentLeavesBothOutputsOldOrBothNew) {
     if (windows())
         GTEST_SKIP() << "POSIX signals";
