@@ -45,12 +45,9 @@ asm)
     ;;
 esac
 
-mkdir home
+. "$here/mame.sh"
 status=0
-HOME="$work/home" XDG_RUNTIME_DIR="$work/home" timeout 60 "$mame" nes -cart test.nes \
-    -video none -sound none -nothrottle -noreadconfig \
-    -homepath "$work/home" -cfg_directory "$work/home/cfg" -nvram_directory "$work/home/nvram" \
-    -autoboot_script "$here/nes_vblank.lua" >mame.log 2>&1 || status=$?
+headless_mame "$mame" nes test.nes "$here/nes_vblank.lua" || status=$?
 [ ! -f timing.txt ] || cat timing.txt
 if [ $status -ne 0 ]; then
     cat mame.log >&2

@@ -64,15 +64,11 @@ asm)
     ;;
 esac
 
-# MAME: headless and as fast as it goes, with everything it writes kept in
-# the test's folder (it writes to $HOME otherwise), its chatter in a log
-# shown only when the run fails. mame.lua writes dump.txt and ends it.
+# MAME's log is shown only when the run fails. mame.lua writes dump.txt
+# and ends it.
+. "$here/mame.sh"
 run_mame() {
-    mkdir home
-    if ! HOME="$work/home" XDG_RUNTIME_DIR="$work/home" timeout 60 "$emulator" "$1" -cart "$2" \
-        -video none -sound none -nothrottle -noreadconfig \
-        -homepath "$work/home" -cfg_directory "$work/home/cfg" -nvram_directory "$work/home/nvram" \
-        -autoboot_script "$here/mame.lua" >mame.log 2>&1; then
+    if ! headless_mame "$emulator" "$1" "$2" "$here/mame.lua"; then
         cat mame.log >&2
         echo "run.sh: mame $1 failed" >&2
         exit 1

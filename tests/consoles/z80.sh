@@ -73,11 +73,8 @@ sdcc -mz80 --no-std-crt0 --code-loc 0x0080 --data-loc 0xC010 -o test.ihx \
     crt0.rel main.rel screen.rel $decoder_rel
 makebin -s 32768 test.ihx test.rom
 
-mkdir home
-if ! HOME="$work/home" XDG_RUNTIME_DIR="$work/home" timeout 60 "$mame" "$machine" -cart test.rom \
-    -video none -sound none -nothrottle -noreadconfig \
-    -homepath "$work/home" -cfg_directory "$work/home/cfg" -nvram_directory "$work/home/nvram" \
-    -autoboot_script "$here/z80_vdp.lua" >mame.log 2>&1; then
+. "$here/mame.sh"
+if ! headless_mame "$mame" "$machine" test.rom "$here/z80_vdp.lua"; then
     cat mame.log >&2
     echo "z80.sh: mame $machine failed" >&2
     exit 1
