@@ -20,6 +20,7 @@
  */
 #include "cases.h"
 #include "tilecut_unpack.h"
+#include "probes.h"
 
 #define DST ((unsigned char *)0x6100)
 #define PORT ((volatile unsigned char *)0xF000)
@@ -36,7 +37,6 @@ enum { DONE, FAILS, FIRST_CASE, FIRST_WHAT, AT };
 enum { RAM_RESULT = 1, RAM_CELLS, RAM_GUARD, PORT_RESULT, PORT_GUARD, IO_RESULT, STACK, IY_LOST, PACED_RESULT, IO2_RESULT };
 
 static unsigned char current;
-static unsigned int sp_before, sp_after;
 
 static void fail(unsigned char what)
 {
@@ -48,47 +48,6 @@ static void fail(unsigned char what)
         ++VERDICT[FAILS];
     }
 }
-
-/*
- * The stack pointer into sp_before or sp_after. They change no register,
- * and say so, so that the compiler keeps nothing on the stack around them.
- */
-static void sp_to_before(void) __preserves_regs(a, b, c, d, e, h, l, iyl, iyh) __naked
-{
-    __asm
-    ld      (_sp_before),sp
-    ret
-    __endasm;
-}
-
-static void sp_to_after(void) __preserves_regs(a, b, c, d, e, h, l, iyl, iyh) __naked
-{
-    __asm
-    ld      (_sp_after),sp
-    ret
-    __endasm;
-}
-
-#ifdef CHECK_IY
-/* Built with --reserve-regs-iy: only the decoders could change IY. */
-static unsigned int iy_after;
-
-static void iy_set(void) __naked
-{
-    __asm
-    ld      iy,#0x1dea
-    ret
-    __endasm;
-}
-
-static void iy_get(void) __naked
-{
-    __asm
-    ld      (_iy_after),iy
-    ret
-    __endasm;
-}
-#endif
 
 static void check_stack(void)
 {

@@ -22,6 +22,7 @@
  */
 #include "streams.h"
 #include "tilecut_unpack.h"
+#include "probes.h"
 
 #define DST_A ((unsigned char *)0x8001)
 #define DST_B ((unsigned char *)0x8801)
@@ -42,7 +43,6 @@ enum { SRC = 1, CELLS, GUARD_PAST, GUARD_BEFORE, STACK, IY_LOST };
 enum { RAM, TO_PORT, IO, PACED, IO2, NKINDS };
 
 static unsigned char kind, sched;
-static unsigned int sp_before, sp_after;
 
 static void fail(unsigned char what)
 {
@@ -55,42 +55,6 @@ static void fail(unsigned char what)
         ++VERDICT[FAILS];
     }
 }
-
-static void sp_to_before(void) __preserves_regs(a, b, c, d, e, h, l, iyl, iyh) __naked
-{
-    __asm
-    ld      (_sp_before),sp
-    ret
-    __endasm;
-}
-
-static void sp_to_after(void) __preserves_regs(a, b, c, d, e, h, l, iyl, iyh) __naked
-{
-    __asm
-    ld      (_sp_after),sp
-    ret
-    __endasm;
-}
-
-#ifdef CHECK_IY
-static unsigned int iy_after;
-
-static void iy_set(void) __naked
-{
-    __asm
-    ld      iy,#0x1dea
-    ret
-    __endasm;
-}
-
-static void iy_get(void) __naked
-{
-    __asm
-    ld      (_iy_after),iy
-    ret
-    __endasm;
-}
-#endif
 
 /* The reference: a stream's place as bytes begun and cells left of the last. */
 struct ref {
