@@ -4,9 +4,10 @@ here or in sample/title.map; the tests check that its outputs are current):
 
     python3 examples/assets.py
 
-The tiles are those of sample/draw.py: 0 space, 1 wall, 2 frame, 3 water,
-4 star, 5 coin, 10 to 35 the letters A to Z, drawn below as 8 x 8 pixels
-('.' clear, any other character set). Each tile has one colour, 1 to 3, the
+The tiles are those of draw.py: 0 space, 1 wall, 2 frame, 3 water, 4 star,
+5 coin, 10 to 35 the letters A to Z, 36 to 45 the digits, 46 to 52 the
+marks . , ! ? : - ' (6 to 9 are empty), drawn below as 8 x 8 pixels ('.'
+clear, any other character set). Each tile has one colour, 1 to 3, the
 index its set pixels take on the machines with two bits a pixel.
 
 Writes, for each machine in the form its program wants:
@@ -54,22 +55,42 @@ GLYPHS = {
     "X": "##..##.. ##..##.. .####... ..##.... .####... ##..##.. ##..##.. ........",
     "Y": "##..##.. ##..##.. ##..##.. .####... ..##.... ..##.... ..##.... ........",
     "Z": "######.. ....##.. ...##... ..##.... .##..... ##...... ######.. ........",
+    "0": ".####... ##..##.. ##.###.. ######.. ###.##.. ##..##.. .####... ........",
+    "1": "..##.... .###.... ..##.... ..##.... ..##.... ..##.... ######.. ........",
+    "2": ".####... ##..##.. ....##.. ...##... ..##.... .##..... ######.. ........",
+    "3": ".####... ##..##.. ....##.. ..###... ....##.. ##..##.. .####... ........",
+    "4": "...###.. ..####.. .##.##.. ##..##.. ######.. ....##.. ....##.. ........",
+    "5": "######.. ##...... #####... ....##.. ....##.. ##..##.. .####... ........",
+    "6": "..###... .##..... ##...... #####... ##..##.. ##..##.. .####... ........",
+    "7": "######.. ....##.. ...##... ..##.... ..##.... ..##.... ..##.... ........",
+    "8": ".####... ##..##.. ##..##.. .####... ##..##.. ##..##.. .####... ........",
+    "9": ".####... ##..##.. ##..##.. .#####.. ....##.. ...##... .###.... ........",
+    ".": "........ ........ ........ ........ ........ ..##.... ..##.... ........",
+    ",": "........ ........ ........ ........ ........ ..##.... ..##.... .##.....",
+    "!": "..##.... ..##.... ..##.... ..##.... ..##.... ........ ..##.... ........",
+    "?": ".####... ##..##.. ....##.. ...##... ..##.... ........ ..##.... ........",
+    ":": "........ ..##.... ..##.... ........ ........ ..##.... ..##.... ........",
+    "-": "........ ........ ........ ######.. ........ ........ ........ ........",
+    "'": "..##.... ..##.... .##..... ........ ........ ........ ........ ........",
 }
 LETTER_COLOUR = 3
-COUNT = 36                      # tiles 0 to 35
+MARKS = "0123456789.,!?:-'"              # tiles 36 to 52
+COUNT = 53                      # tiles 0 to 52
 
 here = pathlib.Path(__file__).parent
 sample = here.parent / "sample" / "title.map"
 
 
 def tiles():
-    """Each tile 0..35 as (colour, 8 row bytes, bit 7 the left pixel)."""
+    """Each tile 0..52 as (colour, 8 row bytes, bit 7 the left pixel)."""
     out = []
     for t in range(COUNT):
         if t in GLYPHS:
             colour, art = GLYPHS[t]
         elif 10 <= t < 36:
             colour, art = LETTER_COLOUR, GLYPHS[chr(ord("A") + t - 10)]
+        elif 36 <= t < COUNT:
+            colour, art = LETTER_COLOUR, GLYPHS[MARKS[t - 36]]
         else:
             colour, art = 0, "........ " * 8
         rows = art.split()

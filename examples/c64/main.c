@@ -10,7 +10,7 @@
 #include "title.h"
 #include "tilecut_unpack.h"
 
-extern const unsigned char tiles[36 * 8];      /* tiles.c */
+extern const unsigned char tiles[53 * 8];      /* tiles.c */
 
 #define SCREEN  ((unsigned char *)0x0400)
 #define CHARSET ((unsigned char *)0x3000)       /* past the program's end */

@@ -8,7 +8,7 @@
 #include "title.h"
 #include "tilecut_unpack.h"             /* tilecut_sm83.lib has the code */
 
-extern const unsigned char tiles[36 * 16];     /* tiles.c */
+extern const unsigned char tiles[53 * 16];     /* tiles.c */
 
 void main(void)
 {

@@ -10,7 +10,7 @@
 #include "title.h"
 #include "tilecut_unpack.h"
 
-extern const unsigned char tiles[36 * 8];      /* tiles.c */
+extern const unsigned char tiles[53 * 8];      /* tiles.c */
 
 static const unsigned char regs[8] = {
     0x00,                       /* graphics mode I */
