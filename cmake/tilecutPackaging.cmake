@@ -10,6 +10,7 @@
 #   share/doc/tilecut/copyright or LICENSE.txt    the license (Windows: .txt)
 #   share/doc/tilecut/tilecut.txt                 the manual as text (Windows)
 #   share/doc/tilecut/NEWS.md                     the changes of each version
+#   share/doc/tilecut/*.md                        the notes in doc/, which the manual names
 #   lib/cmake/tilecut/                            the CMake package
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -69,6 +70,8 @@ if(TILECUT_INSTALL)
     install(FILES LICENSE DESTINATION "${CMAKE_INSTALL_DOCDIR}" RENAME copyright)
   endif()
   install(FILES NEWS.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+  file(GLOB doc_notes CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/doc/*.md")
+  install(FILES ${doc_notes} DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
   install(EXPORT tilecutTargets NAMESPACE tilecut:: DESTINATION "${TILECUT_INSTALL_CMAKEDIR}")
   configure_package_config_file(cmake/tilecutConfig.cmake.in

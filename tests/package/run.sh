@@ -49,6 +49,8 @@ expected_files() {
             lib/cmake/tilecut/tilecutAddMap.cmake lib/cmake/tilecut/tilecutConfig.cmake \
             lib/cmake/tilecut/tilecutConfigVersion.cmake lib/cmake/tilecut/tilecutTargets.cmake \
             lib/cmake/tilecut/tilecutTargets-CONFIG.cmake
+        # The notes in doc/.
+        (cd "$src/doc" && find . -maxdepth 1 -type f -name '*.md' | sed 's|^\./|share/doc/tilecut/|')
         if [ -d "$src/decoders" ]; then
             (cd "$src/decoders" &&
                 find . -type f \( -name '*.s' -o -name '*.inc' -o -name '*.h' -o -name '*.c' -o -name '*.md' \) |

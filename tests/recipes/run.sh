@@ -7,7 +7,8 @@
 # cmake:  the add_custom_command recipe, with the host compiler, run.
 # readme: the README and doc/*.md show each recipe and example exactly as
 #         it is tested, and each excerpt of a tested program as it stands
-#         there.
+#         there; the version of the CMake package they ask for is the
+#         project's.
 # quickstart: the README's Quick Start command, less its build steps, run
 #         with the built tool; what it writes compiles as strict C89.
 # newcomer: the README's two commands for a fresh machine, the Quick Start
@@ -33,6 +34,12 @@ if [ "$what" = readme ]; then
     trap 'rm -f "$block"' EXIT
     tags=$(sed -n 's/^<!-- \(file\|excerpt\): \(.*\) -->$/\1:\2/p' "$src/README.md")
     [ -n "$tags" ] || { echo "run.sh: the README quotes no tested file" >&2; exit 1; }
+    # The CMake package the README asks for is this version's.
+    version=$(sed -n 's/^project(tilecut VERSION \([0-9]*\.[0-9]*\)\..*/\1/p' "$src/CMakeLists.txt")
+    asked=$(sed -n 's/^find_package(tilecut \([0-9.]*\) REQUIRED)$/\1/p' "$src/README.md" "$src"/doc/*.md | sort -u)
+    [ -n "$asked" ] || { echo "run.sh: the README asks for no version of the CMake package" >&2; exit 1; }
+    [ "$asked" = "$version" ] ||
+        { echo "run.sh: the docs ask for find_package(tilecut $asked), the project is $version" >&2; exit 1; }
     for doc in "$src/README.md" "$src"/doc/*.md; do
         [ -f "$doc" ] || continue
         for tag in $(sed -n 's/^<!-- \(file\|excerpt\): \(.*\) -->$/\1:\2/p' "$doc"); do
