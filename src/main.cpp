@@ -1,7 +1,9 @@
 // tilecut: cuts a rectangle out of a tile map and writes it as C source.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <new>
 #include <string>
 
@@ -18,6 +20,20 @@ int _dowildcard = -1;
 #endif
 
 namespace {
+
+const char OUT_OF_MEMORY[] = "tilecut: out of memory\n";
+
+// The one exception the tool meets is std::bad_alloc, and the run-time
+// ends the process this way when it has no memory even to throw it (the
+// allocation of the exception fails, and its reserve is empty when the
+// memory ran out at the start) or when it runs out again while unwinding.
+// Nothing here allocates: the temporary files are removed by the names
+// kept for an interrupt, and the message is written as it is.
+[[noreturn]] void on_terminate() {
+    remove_tracked_temps();
+    write_error(OUT_OF_MEMORY);
+    std::_Exit(1);
+}
 
 // Help and version go to standard output; a failed write there is an error.
 int print_out(const char *text) {
@@ -66,11 +82,12 @@ int run_main(int argc, char **argv) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    std::set_terminate(on_terminate);
     try {
         return run_main(argc, argv);
     } catch (const std::bad_alloc &) {
         // The temporary files are gone with the objects that made them.
-        std::fputs("tilecut: out of memory\n", stderr);
+        write_error(OUT_OF_MEMORY);
         return 1;
     }
 }

@@ -34,27 +34,36 @@ std::string temp_beside(const char *path, Make make) {
 }
 
 // The earlier file at an output's path, kept under a temporary name until
-// both outputs are in place.
+// both outputs are in place, so that a refused commit can put it back.
 struct Earlier {
-    std::string keep;    // where it is kept; empty when there was none
-    bool moved = false;  // moved away from the output's path, not linked
+    std::string keep;  // where it is kept; empty when there was none
     int slot = -1;
 };
 
-// Keeps the file at path, if there is one: as a second name (a hard link),
-// so that path stays in place, or where the file system has no hard links
-// by moving it aside, onto a name that nothing holds. False, with errno
-// set, when it can be neither.
-bool keep_earlier(const char *path, Earlier *e) {
+// Keeps the file at path, if there is one, under a second name, while path
+// goes on naming it until the new output replaces it with one rename: at
+// every moment path is the earlier file or the new one. The second name is
+// a hard link; where the file system has none (vfat, exFAT) or refuses
+// one (a file of another user, under protected hard links), a copy. False,
+// with errno set, when it can be neither; then *stray names what is left
+// of a copy that could not be removed (with *stray_errno the reason).
+bool keep_earlier(const char *path, Earlier *e, std::string *stray, int *stray_errno) {
     bool none = false;
     e->keep = temp_beside(path, [&](const std::string &name) {
         if (link_file(path, name.c_str()))
             return true;
         if (errno == EEXIST)
             return false;
-        if (errno != ENOENT && move_file(path, name.c_str()))
-            return e->moved = true;
-        none = errno == ENOENT;
+        bool made = false;
+        if (errno != ENOENT && copy_file(path, name.c_str(), &made))
+            return true;
+        const int why = errno;
+        if (made && !remove_file(name.c_str())) {
+            *stray = name;
+            *stray_errno = errno;
+        }
+        errno = why;
+        none = why == ENOENT && !made;
         return false;
     });
     if (!e->keep.empty())
@@ -119,8 +128,16 @@ bool out_close(OutFile *out, std::string *err) {
 bool out_commit_pair(OutFile *first, OutFile *second, std::string *err) {
     InterruptHold hold;
     Earlier earlier;
-    if (!keep_earlier(first->path, &earlier))
-        return fail_errno(err, "cannot write", first->path);
+    std::string stray;
+    int stray_errno = 0;
+    if (!keep_earlier(first->path, &earlier, &stray, &stray_errno)) {
+        fail_errno(err, "cannot write", first->path);
+        if (stray.empty())
+            return false;
+        const std::string why = *err;
+        return fail(err, "%s; cannot remove %s: %s", why.c_str(), stray.c_str(),
+                    std::strerror(stray_errno));
+    }
 
     // Once the first rename is done, nothing allocates until the folder
     // holds a whole pair again: running out of memory half way would
@@ -144,19 +161,17 @@ bool out_commit_pair(OutFile *first, OutFile *second, std::string *err) {
     }
 
     // After a refused rename, the first output's path goes back to what it
-    // was: the earlier file, or none. Unless the earlier file was moved
-    // aside, the path still holds it while the first output is not in
-    // place.
+    // was: the earlier file, or none. While the first output is not in
+    // place, the path still holds the earlier file.
     const bool first_in_place = first->tmp.empty();
     bool kept = !earlier.keep.empty();  // the temporary name still holds the earlier file
     int back_errno = 0;
     bool back = true;
-    if (refused) {
-        if (kept && (first_in_place || earlier.moved)) {
-            back = first_in_place ? replace_file(earlier.keep.c_str(), first->path)
-                                  : move_file(earlier.keep.c_str(), first->path);
+    if (refused && first_in_place) {
+        if (kept) {
+            back = replace_file(earlier.keep.c_str(), first->path);
             kept = !back;
-        } else if (first_in_place) {
+        } else {
             back = remove_file(first->path);
         }
         if (!back)
@@ -184,9 +199,9 @@ bool out_commit_pair(OutFile *first, OutFile *second, std::string *err) {
         fail_errno(err, "cannot write", refused->path);
         const std::string why = *err;
         if (!back && kept)
-            return fail(err, "%s; %s is %s, and the earlier %s is kept as %s (cannot put it back: %s)",
-                        why.c_str(), first->path, first_in_place ? "the new one" : "missing",
-                        first->path, earlier.keep.c_str(), std::strerror(back_errno));
+            return fail(err, "%s; %s is the new one, and the earlier %s is kept as %s (cannot put it back: %s)",
+                        why.c_str(), first->path, first->path, earlier.keep.c_str(),
+                        std::strerror(back_errno));
         if (!back)
             return fail(err, "%s; the new %s is left in place (cannot remove it: %s)", why.c_str(),
                         first->path, std::strerror(back_errno));

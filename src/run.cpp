@@ -62,15 +62,20 @@ bool form_path(char (&path)[PATH_LEN], const char *varname, char suffix) {
 
 // Refuses outputs that would replace the map, under any spelling of its
 // path, and outputs that are folders (a rename could not replace them).
+// Where the system cannot say which file the map or an output is, the
+// run is refused too: taken for missing, an output could be the map.
 bool check_outputs(FILE *nfp, const char *namfile, const char *const paths[2], std::string *err) {
     FileId map_id;
-    const bool have_map = stream_identity(nfp, &map_id);
+    if (!stream_identity(nfp, &map_id))
+        return fail_errno(err, "cannot read", namfile);
     for (int i = 0; i < 2; i++) {
         FileId id;
         const PathKind kind = path_identity(paths[i], &id);
         if (kind == PATH_MISSING)
             continue;
-        if (have_map && id == map_id)
+        if (kind == PATH_UNKNOWN)
+            return fail_errno(err, "cannot write", paths[i]);
+        if (id == map_id)
             return fail(err, "map file %s is the same file as output %s", namfile, paths[i]);
         if (kind == PATH_FOLDER) {
             errno = EISDIR;
@@ -162,14 +167,29 @@ bool run_conversion(const Options &opt, const time_t &timer, std::string *err) {
     OutFile cout;
     bool ok = out_open(&hout, hpath, err) && out_open(&cout, cpath, err);
     if (ok) {
-        // Writing stops at the first failure; closing the files reports it.
-        (void)(emit_header(hout.fp, opt.varname, b, timer) &&
-               emit_source_head(cout.fp, opt.varname, timer) &&
-               ((opt.flag & FLAG_COMPRESS) ? emit_packed(cout.fp, buf, b)
-                                           : emit_plain(cout.fp, buf, b)) &&
-               emit_source_tail(cout.fp));
-        ok = out_close(&hout, err) && out_close(&cout, err) &&
-             out_commit_pair(&hout, &cout, err);
+        // Writing stops at the first failure, and the message gives its
+        // reason and names its file, whatever closing the streams says
+        // after it. The header goes out whole before the source begins, so
+        // that on a disk that fills, the file that filled it is the one
+        // named.
+        const OutFile *failed = nullptr;
+        errno = 0;
+        if (!(emit_header(hout.fp, opt.varname, b, timer) && std::fflush(hout.fp) == 0 &&
+              !std::ferror(hout.fp)))
+            failed = &hout;
+        else if (!(emit_source_head(cout.fp, opt.varname, timer) &&
+                   ((opt.flag & FLAG_COMPRESS) ? emit_packed(cout.fp, buf, b)
+                                               : emit_plain(cout.fp, buf, b)) &&
+                   emit_source_tail(cout.fp)))
+            failed = &cout;
+        if (failed) {
+            if (errno == 0)
+                errno = EIO;
+            ok = fail_errno(err, "cannot write", failed->path);
+        } else {
+            ok = out_close(&hout, err) && out_close(&cout, err) &&
+                 out_commit_pair(&hout, &cout, err);
+        }
     }
     // A temporary file that cannot be removed is named in the message.
     const bool c_gone = out_discard(&cout, err);

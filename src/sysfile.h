@@ -15,12 +15,15 @@ inline bool operator==(const FileId &a, const FileId &b) {
     return a.volume == b.volume && a.index == b.index;
 }
 
-enum PathKind { PATH_MISSING, PATH_FILE, PATH_FOLDER };
+// PATH_UNKNOWN: the system could not say (an I/O error, no permission to
+// look), with errno set. A check that needs the answer refuses the run
+// rather than take the path for missing.
+enum PathKind { PATH_MISSING, PATH_FILE, PATH_FOLDER, PATH_UNKNOWN };
 
 // What is at path (following links), and which file it is.
 PathKind path_identity(const char *path, FileId *id);
 
-// Which file an open stream reads.
+// Which file an open stream reads. False with errno set.
 bool stream_identity(FILE *fp, FileId *id);
 
 // The folder part of path, up to and including its last separator; empty
@@ -32,21 +35,28 @@ const char *path_tail(const char *path);
 FILE *create_new(const char *path);
 
 // Gives the file being written on fp the permissions of the existing file
-// at like, if there is one.
+// at like, if there is one (its read, write and execute bits; on Windows
+// its read-only attribute), changing them only where they differ. False
+// with errno set when like is there but cannot be looked at, or the
+// permissions cannot be set.
 bool copy_permissions(FILE *fp, const char *like);
+
+// Makes to, which must not exist (EEXIST), a copy of the file at from:
+// its bytes, permissions and modification time (a symbolic link: one to
+// the same target), written through to the disk. For file systems that
+// cannot give a file a second name. False with errno set; *made says
+// whether to was made all the same, for the caller to remove.
+bool copy_file(const char *from, const char *to, bool *made);
 
 // Renames from to to, replacing a file of that name. False with errno set.
 bool replace_file(const char *from, const char *to);
-
-// Renames from to to, which must not exist: fails with EEXIST rather than
-// replace a file. False with errno set.
-bool move_file(const char *from, const char *to);
 
 // Gives the file at from (a link itself, not what it names) the second
 // name to, which must not exist. False with errno set.
 bool link_file(const char *from, const char *to);
 
-// Removes the file at path. False with errno set.
+// Removes the file at path (on Windows, also a read-only one). False with
+// errno set.
 bool remove_file(const char *path);
 
 // Writes what the stream holds, flushed, through to the disk.
@@ -60,12 +70,19 @@ int process_id();
 
 // Temporary files that an interrupted run removes before it ends: on any
 // signal whose default action ends the process (SIGINT, SIGTERM, SIGHUP,
-// SIGQUIT, SIGALRM, the user and real-time signals, ...), but for those
-// that a fault of the program itself raises, or on Windows on Ctrl-C,
-// Ctrl-Break and the closing of the console. The run then ends as the signal or
-// event would have ended it. Signals ignored when the run starts stay
-// ignored.
+// SIGQUIT, SIGALRM, the user and real-time signals, ...), but for SIGABRT
+// and those that a fault of the program itself raises, or on Windows on
+// Ctrl-C, Ctrl-Break and the closing of the console. The run then ends as
+// the signal would have ended it; on Windows with STATUS_CONTROL_C_EXIT.
+// Signals ignored when the run starts stay ignored.
 void remove_temps_on_interrupt();
+
+// Removes the temporary files named by track_temp now, without allocating
+// or taking a lock: for a run that must end at once (no memory left).
+void remove_tracked_temps();
+
+// Writes text to standard error as it is, without allocating.
+void write_error(const char *text);
 
 // Names a temporary file to remove on an interrupt; returns its slot, or
 // -1 when all TEMP_SLOTS are taken. Call it inside an InterruptHold, right

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -19,10 +20,13 @@ FileId id_of(const struct stat &st) {
                   static_cast<unsigned long long>(st.st_ino)};
 }
 
-// The signals whose default action ends the process, but for SIGABRT and
-// the ones that a fault of the program itself raises (SIGSEGV, SIGBUS,
-// SIGFPE, SIGILL, SIGTRAP, SIGSYS): any of these may come from outside,
-// from a user, a build tool or a timer. SIGXFSZ is ignored by the run.
+// The signals whose default action ends the process and that come from
+// outside, from a user, a build tool or a timer. Not SIGABRT, SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGTRAP or SIGSYS: these mean the process itself
+// has gone wrong (abort() after the C or C++ run-time found its state
+// broken, a bad access, a trap), and code that runs then cannot trust
+// what it finds; they end the run as by default, and a temporary file can
+// be left. SIGXFSZ is ignored by the run.
 const int INTERRUPTS[] = {
     SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF,
     SIGXCPU,
@@ -68,11 +72,27 @@ sigset_t interrupt_set() {
     return set;
 }
 
-extern "C" void on_interrupt(int sig) {
-    const int saved = errno;
+// Gives the open file the mode, unless it has it already: a file system
+// without modes (vfat, exFAT) may refuse any change (ENOSYS, EPERM), and
+// then a mode that matches is no reason to fail.
+bool set_mode(int fd, mode_t mode) {
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return false;
+    if ((st.st_mode & 07777) == mode)
+        return true;
+    return fchmod(fd, mode) == 0;
+}
+
+void unlink_tracked() {
     for (int i = 0; i < TEMP_SLOTS; i++)
         if (temp_used[i])
             unlink(temp_names[i]);
+}
+
+extern "C" void on_interrupt(int sig) {
+    const int saved = errno;
+    unlink_tracked();
     // The handler was reset to the default on entry and the signal is
     // blocked until it returns, so this ends the process as the signal
     // would have, and the parent sees which one.
@@ -87,10 +107,14 @@ const char *path_tail(const char *path) {
     return slash ? slash + 1 : path;
 }
 
+// A path that names nothing: no such entry, or a part of it that is not
+// a folder. Any other error says nothing about what is there.
+bool is_missing(int e) { return e == ENOENT || e == ENOTDIR; }
+
 PathKind path_identity(const char *path, FileId *id) {
     struct stat st;
     if (stat(path, &st) != 0)
-        return PATH_MISSING;
+        return is_missing(errno) ? PATH_MISSING : PATH_UNKNOWN;
     *id = id_of(st);
     return S_ISDIR(st.st_mode) ? PATH_FOLDER : PATH_FILE;
 }
@@ -120,34 +144,87 @@ FILE *create_new(const char *path) {
 
 bool copy_permissions(FILE *fp, const char *like) {
     struct stat st;
-    if (stat(like, &st) != 0 || !S_ISREG(st.st_mode))
+    if (stat(like, &st) != 0)
+        return is_missing(errno);
+    if (!S_ISREG(st.st_mode))
         return true;
     // The read, write and execute bits only: set-user-ID, set-group-ID and
     // sticky on a file that now belongs to whoever ran the tool would hand
     // that user's rights to the file's runner.
-    return fchmod(fileno(fp), st.st_mode & 0777) == 0;
+    return set_mode(fileno(fp), st.st_mode & 0777);
+}
+
+bool copy_file(const char *from, const char *to, bool *made) {
+    *made = false;
+    struct stat st;
+    if (lstat(from, &st) != 0)
+        return false;
+    if (S_ISLNK(st.st_mode)) {
+        char target[PATH_MAX];
+        const ssize_t len = readlink(from, target, sizeof target - 1);
+        if (len < 0)
+            return false;
+        target[len] = '\0';
+        *made = symlink(target, to) == 0;
+        return *made;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        errno = EPERM;  // a device or a pipe: its bytes are not its content
+        return false;
+    }
+    int in = open(from, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    // Made with the mode it is to have: where the umask leaves it so,
+    // set_mode needs no fchmod, which a file system without modes refuses.
+    int out = open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
+    if (out < 0) {
+        const int e = errno;
+        close(in);
+        errno = e;
+        return false;
+    }
+    *made = true;
+    bool ok = true;
+    char chunk[8192];
+    for (;;) {
+        ssize_t n = read(in, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = write(out, chunk + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno != EINTR)
+                ok = false;
+            else if (w > 0)
+                done += w;
+        }
+        if (!ok)
+            break;
+    }
+    ok = ok && set_mode(out, st.st_mode & 0777);
+    if (ok) {
+        // The time too, so that a header put back is not newer than what
+        // was built from it. A file system that keeps no times is no
+        // reason to refuse.
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        futimens(out, times);
+    }
+    ok = ok && fsync(out) == 0;
+    int e = errno;
+    if (close(out) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    close(in);
+    errno = e;
+    return ok;
 }
 
 bool replace_file(const char *from, const char *to) { return std::rename(from, to) == 0; }
-
-bool move_file(const char *from, const char *to) {
-#if defined(__linux__) && defined(RENAME_NOREPLACE)
-    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // The file system cannot refuse to replace (EINVAL): look first. The
-    // names moved onto are this run's own temporary names.
-#endif
-    struct stat st;
-    if (lstat(to, &st) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    if (errno != ENOENT)
-        return false;
-    return std::rename(from, to) == 0;
-}
 
 bool link_file(const char *from, const char *to) { return linkat(AT_FDCWD, from, AT_FDCWD, to, 0) == 0; }
 
@@ -176,6 +253,20 @@ bool sync_folder(const char *path) {
 }
 
 int process_id() { return static_cast<int>(getpid()); }
+
+void remove_tracked_temps() { unlink_tracked(); }
+
+void write_error(const char *text) {
+    for (size_t left = std::strlen(text); left > 0;) {
+        const ssize_t n = write(2, text, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        text += n;
+        left -= static_cast<size_t>(n);
+    }
+}
 
 void remove_temps_on_interrupt() {
     struct sigaction act;

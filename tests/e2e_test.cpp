@@ -210,6 +210,29 @@ TEST_P(EndToEnd, ReplacesEarlierOutputs) {
     EXPECT_EQ(snapshot(dir.path()).size(), 3u);
 }
 
+TEST_P(EndToEnd, ReadOnlyEarlierOutputsAreReplacedAndStayReadOnly) {
+    // As version control tools check files out; on Windows the read-only
+    // attribute, which wine shows as a mode without write bits.
+    TempDir dir;
+    write_file(dir / "map.bin", counting_map());
+    for (const char *name : {"t.c", "t.h"}) {
+        write_file(dir / name, "earlier");
+        chmod((dir / name).c_str(), 0444);
+    }
+    RunResult r = run(dir.path(), {"map.bin", "t", "1,0,2,1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string src = output(dir / "t.c");
+    EXPECT_EQ(src, expected_source("t", time_line(src), "0x01,0x02,\n"));
+    EXPECT_EQ(output(dir / "t.h"), expected_header("t", time_line(src), 2, 1));
+    for (const char *name : {"t.c", "t.h"}) {
+        struct stat st;
+        ASSERT_EQ(stat((dir / name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0222, 0u) << name << " mode " << std::oct << (st.st_mode & 07777);
+    }
+    EXPECT_EQ(snapshot(dir.path()).size(), 3u);  // no copy of the earlier header left
+}
+
 TEST_P(EndToEnd, UsageLine) {
     const std::vector<std::vector<std::string>> cases = {
         {}, {"map.bin"}, {"map.bin", "t"}, {"-c", "map.bin", "t"}, {"-cx", "a", "b"}};
@@ -313,7 +336,7 @@ TEST_P(EndToEnd, RefusedRunsChangeNothing) {
          {"./map.bin", "s/k", "0,0,1,1"}, "map file ./map.bin is the same file as output s/k.h\n",
          nullptr, {}},
         {"writes refused", none, {"map.bin", "t", "0,0,32,64"}, "cannot write t.h: File too large\n",
-         "cannot write t.h: Input/output error\n", fsize_zero()},
+         "cannot write t.h: Invalid argument\n", fsize_zero()},
         {"rectangle past the end", none, {"map.bin", "t", "0,63,32,2"},
          "rectangle 0,63,32,2 reaches outside the 2048-byte map\n", nullptr, {}},
         {"rectangle before the start", none, {"-c", "map.bin", "t", "-1,0,2,1"},
@@ -435,6 +458,25 @@ TEST_P(EndToEnd, SecondOutputRefusedPutsTheFirstBack) {
     }
 }
 
+TEST_P(EndToEnd, FullDiskNamesTheFileThatDidNotFit) {
+    if (windows())
+        GTEST_SKIP() << "tmpfs is Linux's";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    // 16 KB: the map and the header fit, the source of 100000 empty rows
+    // does not, and at its end nothing is left to flush.
+    TempDir dir;
+    ASSERT_EQ(mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=16k"), 0)
+        << "mount: " << std::strerror(errno);
+    write_file(dir / "map.bin", counting_map());
+    RunResult r = run(dir.path(), {"map.bin", "o", "0,0,0,100000"});
+    const auto left = snapshot(dir.path());
+    umount2(dir.path().c_str(), MNT_DETACH);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tilecut: cannot write o.c: No space left on device\n");
+    EXPECT_EQ(left.size(), 1u);  // the map only
+}
+
 TEST_P(EndToEnd, InterruptedLongRunRemovesItsTemporaryFiles) {
     // A rectangle without columns and with a great many rows: the run
     // writes empty lines for a long while. Under wine, SIGINT reaches the
@@ -450,7 +492,10 @@ TEST_P(EndToEnd, InterruptedLongRunRemovesItsTemporaryFiles) {
         opt.interrupt = sig;
         opt.interrupt_on_temp = true;
         RunResult r = run(dir.path(), {"map.bin", "t", "0,0,0,200000000"}, opt);
-        if (!windows()) {  // wine ends the process in a way of its own
+        if (windows()) {
+            // STATUS_CONTROL_C_EXIT, of which wine passes on the low byte.
+            EXPECT_EQ(r.status, 0xC000013A & 0xFF) << "signal " << r.signal;
+        } else {
             EXPECT_EQ(r.signal, sig) << strsignal(sig) << ", status " << r.status;
         }
         EXPECT_EQ(r.err, "") << strsignal(sig);

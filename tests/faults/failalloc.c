@@ -5,6 +5,8 @@
  *   TILECUT_FAIL_ALLOC=N     the Nth call of malloc, calloc, realloc,
  *                            aligned_alloc or posix_memalign fails
  *                            (0: none does)
+ *   TILECUT_FAIL_ALLOC_ON=1  and every call after it fails too, as when
+ *                            the memory has run out for good
  *   TILECUT_ALLOC_COUNT=F    at exit, the number of calls is written to F
  */
 #define _GNU_SOURCE
@@ -22,6 +24,7 @@ extern void *__libc_memalign(size_t, size_t);
 
 static unsigned long calls;
 static unsigned long fail_at;
+static int fail_on;
 static int armed;
 
 static void arm(void)
@@ -33,13 +36,16 @@ static void arm(void)
     armed = 1;
     n = getenv("TILECUT_FAIL_ALLOC");
     fail_at = n ? strtoul(n, NULL, 10) : 0;
+    n = getenv("TILECUT_FAIL_ALLOC_ON");
+    fail_on = n && *n == '1';
 }
 
 /* True when this call is the one to fail. */
 static int failing(void)
 {
     arm();
-    if (++calls == fail_at) {
+    ++calls;
+    if (fail_at != 0 && (calls == fail_at || (fail_on && calls > fail_at))) {
         errno = ENOMEM;
         return 1;
     }

@@ -2,7 +2,7 @@
 """Fails the tool's steps one at a time, and some in pairs, and checks the
 folder each run leaves:
 
-    sweep.py TILECUT FAILALLOC_SO [syscalls|commit|alloc]
+    sweep.py TILECUT FAILALLOC_SO [syscalls|commit|kills|checks|alloc]
 
 syscalls: the outputs are on the disk before they take their names, and
           the folder after; then each system call that the run makes after
@@ -10,10 +10,23 @@ syscalls: the outputs are on the disk before they take their names, and
           time it is made, with each error of ERRORS, with and without an
           earlier pair of outputs in the folder (strace -e inject).
 commit:   two calls of the commit fail together, every pair of them, also
-          where the folder has no hard links and where it cannot refuse a
-          rename onto an existing name.
+          where the folder has no hard links.
+kills:    the run is killed (SIGKILL) on entry to each of its calls, with
+          hard links and where they are refused: the folder must hold
+          both outputs, as the earlier pair, the new pair, or the new
+          header beside the earlier source, and nothing else but the
+          run's temporary files.
+checks:   the checks that refuse a run (the map named as an output, under
+          another name or a link; an output that is a folder) and the
+          copy of an earlier file's mode, with each of the run's stat calls
+          failing in turn: a check the system cannot answer refuses the
+          run, and the map is never written, nor an earlier mode dropped.
+          Also a file system that cannot change modes, and the reason and
+          the file that failed writes are reported with.
 alloc:    each allocation of the run fails in turn (FAILALLOC_SO, an
-          LD_PRELOAD library that fails the Nth one).
+          LD_PRELOAD library that fails the Nth one), and each with every
+          one after it; then the run starts under address-space limits
+          from too small to start at all to enough.
 
 After each run, either the run worked (status 0, nothing on standard
 error, the new pair), or it failed (status 1, one line on standard error,
@@ -24,7 +37,9 @@ when strace cannot trace here (no ptrace), so that CTest shows it skipped.
 """
 import os
 import re
+import resource
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -34,6 +49,8 @@ ERRORS = ["ENOSPC", "EIO", "EPERM", "EACCES", "EROFS", "EXDEV", "EBUSY", "EDQUOT
 # tests the C library.
 NOT_FILE_CALLS = {"rt_sigaction", "rt_sigprocmask", "getpid", "exit_group", "brk", "mmap",
                   "munmap", "mprotect", "mremap", "madvise"}
+# The calls that ask what is at a path or open file.
+STAT_CALLS = {"newfstatat", "fstat", "stat", "lstat", "statx", "fstatat64"}
 # The first call the tool itself makes, in main.
 START = re.compile(r"^rt_sigaction\(SIGXFSZ,")
 CALL = re.compile(r"^(\w+)\(")
@@ -53,19 +70,26 @@ def map_bytes():
     return bytes((i // 3) % 64 for i in range(2048))
 
 
-def run(folder, args, inject=(), env_extra=None, trace=None):
-    """Runs the tool in folder, under strace when inject or trace asks."""
+def run(folder, args, inject=(), env_extra=None, trace=None, limits=()):
+    """Runs the tool in folder, under strace when inject or trace asks,
+    with the umask 022 and the resource limits given as (which, value)."""
     global runs
     runs += 1
     cmd = [tool] + args
     if inject or trace:
-        pre = ["strace", "-qq", "-o", trace or os.devnull]
+        pre = ["strace", "-qq", "-s", "4096", "-o", trace or os.devnull]
         for fault in inject:
             pre += ["-e", "inject=" + fault]
         cmd = pre + cmd
     env = dict(os.environ)
     env.update(env_extra or {})
-    p = subprocess.run(cmd, cwd=folder, capture_output=True, env=env)
+
+    def child():
+        os.umask(0o22)
+        for which, value in limits:
+            resource.setrlimit(which, (value, value))
+
+    p = subprocess.run(cmd, cwd=folder, capture_output=True, env=env, preexec_fn=child)
     return p.returncode, p.stderr.decode("utf-8", "replace")
 
 
@@ -120,33 +144,70 @@ class Scenario:
         """The run's calls, in order, from its start: (name, n) where n
         counts that name's calls from the start of the process."""
         folder = self.fresh()
-        trace = os.path.join(tempfile.gettempdir(), "tilecut-sweep-%d.trace" % os.getpid())
-        run(folder, ["m.map", "t", RECT_NEW], inject, trace=trace)
+        order = traced_calls(folder, ["m.map", "t", RECT_NEW], inject)
         shutil.rmtree(folder)
-        seen = {}
-        order = []
-        started = False
-        with open(trace) as f:
-            for line in f:
-                m = CALL.match(line)
-                if not m:
-                    continue
-                started = started or bool(START.match(line))
-                name = m.group(1)
-                seen[name] = seen.get(name, 0) + 1
-                if started and name not in NOT_FILE_CALLS:
-                    order.append((name, seen[name]))
-        os.remove(trace)
         return order
 
-    def check(self, label, inject=(), env_extra=None):
+    def check(self, label, inject=(), env_extra=None, limits=()):
         folder = self.fresh()
-        status, err = run(folder, ["m.map", "t", RECT_NEW], inject, env_extra)
+        status, err = run(folder, ["m.map", "t", RECT_NEW], inject, env_extra, limits=limits)
         found = self.judge(folder, status, err)
+        if found and status == 1 and not err and any(f.startswith("write:") for f in inject):
+            # The failed write may have been the message's own: again, with
+            # the message read from the trace.
+            shutil.rmtree(folder)
+            folder = self.fresh()
+            message = self.lost_message(folder, inject)
+            if message is not None:
+                found = self.judge(folder, status, message)
         if found:
             problems.append("%s (%s): %s; stderr %r" % (
                 label, "earlier pair" if self.earlier else "no earlier pair", found, err))
         shutil.rmtree(folder)
+
+    def lost_message(self, folder, inject):
+        """The message of a run whose write of it to standard error was
+        made to fail, or None when none was."""
+        trace = os.path.join(tempfile.gettempdir(), "tilecut-lost-%d.trace" % os.getpid())
+        run(folder, ["m.map", "t", RECT_NEW], inject, trace=trace)
+        message = None
+        with open(trace) as f:
+            for line in f:
+                m = re.match(r'^write\(2, "(tilecut: .*)", \d+\) = -1 .*\(INJECTED\)$', line)
+                if m:
+                    message = m.group(1).encode().decode("unicode_escape")
+        os.remove(trace)
+        return message
+
+    def check_killed(self, label, inject):
+        """A run killed outright leaves both outputs, each the earlier file
+        or the new one, though not the new source beside the earlier
+        header; the files it leaves besides are its temporary files."""
+        folder = self.fresh()
+        status, err = run(folder, ["m.map", "t", RECT_NEW], inject)
+        found = self.judge(folder, status, err) if status in (0, 1) else None
+        if status not in (0, 1):
+            c, h, others = pair(folder)
+            if others.pop("m.map", None) != self.map:
+                found = "the map changed"
+            elif not any(same_listing(c, want_c) and same_listing(h, want_h) for want_c, want_h in
+                         [(self.old_c, self.old_h), (self.old_c, self.new_h), (self.new_c, self.new_h)]):
+                found = "the outputs are %s and %s" % (self.which(c, "c"), self.which(h, "h"))
+            elif any(not re.match(r"^\.tilecut-\d+-\d+\.tmp$", name) for name in others):
+                found = "%s left" % sorted(others)
+        if found:
+            problems.append("%s (%s): %s; status %d, stderr %r" % (
+                label, "earlier pair" if self.earlier else "no earlier pair", found, status, err))
+        shutil.rmtree(folder)
+
+    def which(self, text, suffix):
+        if text is None:
+            return "no t." + suffix
+        for what, want in (("earlier", getattr(self, "old_" + suffix)),
+                           ("new", getattr(self, "new_" + suffix))):
+            if want is not None and same_listing(text, want):
+                return "the %s t.%s" % (what, suffix)
+        return "a broken t." + suffix
 
     def judge(self, folder, status, err):
         c, h, others = pair(folder)
@@ -177,8 +238,6 @@ class Scenario:
             states = [(self.new_c, self.new_h)]
         elif "the new t.h is left in place" in err or "t.h is the new one" in err:
             states = [(self.old_c, self.new_h)]
-        elif "t.h is missing" in err:
-            states = [(self.old_c, None)]
         for want_c, want_h in states:
             if same_listing(c, want_c) and same_listing(h, want_h):
                 return None
@@ -186,6 +245,28 @@ class Scenario:
 
     def close(self):
         shutil.rmtree(self.base)
+
+
+def traced_calls(folder, args, inject=()):
+    """The calls of a run in folder, in order, from its start: (name, n)
+    where n counts that name's calls from the start of the process."""
+    trace = os.path.join(tempfile.gettempdir(), "tilecut-sweep-%d.trace" % os.getpid())
+    run(folder, args, inject, trace=trace)
+    seen = {}
+    order = []
+    started = False
+    with open(trace) as f:
+        for line in f:
+            m = CALL.match(line)
+            if not m:
+                continue
+            started = started or bool(START.match(line))
+            name = m.group(1)
+            seen[name] = seen.get(name, 0) + 1
+            if started and name not in NOT_FILE_CALLS:
+                order.append((name, seen[name]))
+    os.remove(trace)
+    return order
 
 
 def can_trace():
@@ -233,9 +314,8 @@ def sweep_syscalls(s):
 
 
 def sweep_commit(s):
-    # The commit, as it runs where hard links work, where they do not,
-    # and where a rename cannot refuse to replace.
-    bases = [[], ["linkat:error=EPERM"], ["linkat:error=EPERM", "renameat2:error=EINVAL"]]
+    # The commit, as it runs where hard links work and where they do not.
+    bases = [[], ["linkat:error=EPERM"]]
     for base in bases:
         order = s.calls(base)
         names = [name for name, _ in order]
@@ -252,6 +332,208 @@ def sweep_commit(s):
                 s.check("%s; %s #%d and %s #%d fail" % (base or "links", a, na, b, nb), base + faults)
 
 
+# Hard links refused, as on vfat or exFAT (EPERM) or, for a file of
+# another user, under fs.protected_hardlinks.
+NO_LINKS = "linkat:error=EPERM"
+
+
+def sweep_kills(s):
+    for base in [[], [NO_LINKS]]:
+        for name, n in s.calls(base):
+            kill = "signal=SIGKILL:when=%d" % n
+            inject = [NO_LINKS + ":" + kill if name == "linkat" and base else "%s:%s" % (name, kill)]
+            inject += [b for b in base if not b.startswith(name + ":")]
+            s.check_killed("%s; killed on %s #%d" % (base or "links", name, n), inject)
+
+
+def folder_state(folder):
+    """Every entry of a folder: a file's mode and bytes, a link's target,
+    or a folder's entries."""
+    state = {}
+    for name in os.listdir(folder):
+        path = os.path.join(folder, name)
+        st = os.lstat(path)
+        if stat.S_ISLNK(st.st_mode):
+            state[name] = ("link", os.readlink(path))
+        elif stat.S_ISDIR(st.st_mode):
+            state[name] = ("folder", tuple(sorted(os.listdir(path))))
+        else:
+            with open(path, "rb") as f:
+                state[name] = ("file", oct(st.st_mode & 0o7777), f.read())
+    return state
+
+
+def one_line(err):
+    return err.startswith("tilecut: ") and err.count("\n") == 1 and err.endswith("\n")
+
+
+def stat_calls(folder, args, inject=()):
+    return [c for c in traced_calls(folder, args, inject) if c[0] in STAT_CALLS]
+
+
+def new_folder(setup):
+    folder = tempfile.mkdtemp(prefix="tilecut-check-")
+    with open(os.path.join(folder, "m.map"), "wb") as f:
+        f.write(map_bytes())
+    setup(folder)
+    return folder
+
+
+def write(folder, name, data):
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def earlier_pair(mode):
+    def setup(folder):
+        status, err = run(folder, ["m.map", "t", RECT_EARLIER])
+        assert status == 0 and not err, err
+        for name in ("t.c", "t.h"):
+            os.chmod(os.path.join(folder, name), mode)
+    return setup
+
+
+# Runs the checks refuse: the setup, the arguments, the message.
+REFUSALS = [
+    ("the map named as an output", lambda d: write(d, "t.c", map_bytes()),
+     ["t.c", "t", RECT_NEW], "map file t.c is the same file as output t.c"),
+    ("an output a symbolic link to the map", lambda d: os.symlink("m.map", os.path.join(d, "t.c")),
+     ["m.map", "t", RECT_NEW], "map file m.map is the same file as output t.c"),
+    ("an output a hard link of the map",
+     lambda d: os.link(os.path.join(d, "m.map"), os.path.join(d, "t.h")),
+     ["m.map", "t", RECT_NEW], "map file m.map is the same file as output t.h"),
+    ("an output that is a folder", lambda d: os.mkdir(os.path.join(d, "t.c")),
+     ["m.map", "t", RECT_NEW], "cannot write t.c: Is a directory"),
+]
+
+
+def check_refusals():
+    """Undisturbed, each run is refused with its message; with any stat
+    call failing, it is refused all the same (status 1, one line), and
+    the folder is as it was."""
+    for what, setup, args, message in REFUSALS:
+        folder = new_folder(setup)
+        before = folder_state(folder)
+        status, err = run(folder, args)
+        if (status, err) != (1, "tilecut: %s\n" % message):
+            problems.append("%s: status %d, stderr %r" % (what, status, err))
+        for name, n in stat_calls(folder, args):
+            for error in ("EIO", "EACCES", "ENOMEM"):
+                status, err = run(folder, args, ["%s:error=%s:when=%d" % (name, error, n)])
+                if status != 1 or not one_line(err) or folder_state(folder) != before:
+                    problems.append("%s, %s #%d fails with %s: status %d, stderr %r%s" % (
+                        what, name, n, error, status, err,
+                        "" if folder_state(folder) == before else ", and the folder changed"))
+                    before = folder_state(folder)
+        shutil.rmtree(folder)
+
+
+def new_pair_of(setup, args):
+    folder = new_folder(setup)
+    status, err = run(folder, args)
+    assert status == 0 and not err, err
+    c, h, _ = pair(folder)
+    shutil.rmtree(folder)
+    return c, h
+
+
+def check_modes():
+    """An earlier pair's mode is kept, whichever stat call fails (the run
+    is refused then, changing nothing), with hard links and without. A
+    file system that cannot change modes refuses only a run that would
+    need to."""
+    args = ["m.map", "t", RECT_NEW]
+    new_c, new_h = new_pair_of(lambda d: None, args)
+    for base in [[], [NO_LINKS]]:
+        folder = new_folder(earlier_pair(0o400))
+        before = folder_state(folder)
+
+        def copy():
+            work = tempfile.mkdtemp(prefix="tilecut-mode-")
+            os.rmdir(work)
+            shutil.copytree(folder, work, copy_function=shutil.copy2)
+            return work
+
+        probe = copy()
+        calls = stat_calls(probe, args, base)
+        shutil.rmtree(probe)
+        for name, n in calls:
+            work = copy()
+            status, err = run(work, args, base + ["%s:error=EIO:when=%d" % (name, n)])
+            after = folder_state(work)
+            modes = [after.get(f, (None, None))[1] for f in ("t.c", "t.h")]
+            c, h, _ = pair(work)
+            label = "%s; %s #%d fails over a 0400 pair" % (base or "links", name, n)
+            if status == 0 and (err or modes != ["0o400", "0o400"] or
+                                not (same_listing(c, new_c) and same_listing(h, new_h))):
+                problems.append("%s: status 0, modes %s, stderr %r" % (label, modes, err))
+            elif status != 0 and (status != 1 or not one_line(err) or after != before):
+                problems.append("%s: status %d, stderr %r, folder %s" % (
+                    label, status, err, "as it was" if after == before else "changed"))
+            shutil.rmtree(work)
+        shutil.rmtree(folder)
+        # Modes that cannot be changed (a FUSE vfat says ENOSYS; others
+        # EPERM): a pair that has the mode a new file gets is replaced, one
+        # that has another is not.
+        for error in ("ENOSYS", "EPERM"):
+            for mode, want in ((0o644, None), (0o400, "cannot create t.h: " + os.strerror(
+                    getattr(__import__("errno"), error)))):
+                folder = new_folder(earlier_pair(mode))
+                before = folder_state(folder)
+                status, err = run(folder, args, base + ["fchmod:error=" + error])
+                label = "%s; fchmod fails with %s over a %s pair" % (base or "links", error, oct(mode))
+                if want is None:
+                    after = folder_state(folder)
+                    if status != 0 or err or set(after) != {"m.map", "t.c", "t.h"} or \
+                            after["t.h"][1] != oct(mode):
+                        problems.append("%s: status %d, stderr %r, left %s" % (
+                            label, status, err, sorted(after)))
+                elif (status, err) != (1, "tilecut: %s\n" % want) or folder_state(folder) != before:
+                    problems.append("%s: status %d, stderr %r" % (label, status, err))
+                shutil.rmtree(folder)
+
+
+def check_reasons():
+    """A failed write is reported with the reason the system gave and the
+    name of the file it was for, also where it fails inside the listing
+    with nothing left to flush at the end (a rectangle of empty rows)."""
+    rows = "0,0,0,100000"
+    args = ["m.map", "t", rows]
+    probe = new_folder(lambda d: None)
+    writes = [n for name, n in traced_calls(probe, args) if name == "write"]
+    syncs = [n for name, n in traced_calls(probe, args) if name == "fsync"]
+    shutil.rmtree(probe)
+    # The header is written first, whole, then the source.
+    cases = [
+        ("a file-size limit of 8 KB", [], [(resource.RLIMIT_FSIZE, 8192)],
+         "cannot write t.c: File too large"),
+        ("a file-size limit of 0", [], [(resource.RLIMIT_FSIZE, 0)],
+         "cannot write t.h: File too large"),
+        ("a full disk at the header", ["write:error=ENOSPC:when=%d" % writes[0]], [],
+         "cannot write t.h: No space left on device"),
+        ("a full disk in the listing", ["write:error=ENOSPC:when=%d" % writes[1]], [],
+         "cannot write t.c: No space left on device"),
+        ("a quota at the header's flush", ["fsync:error=EDQUOT:when=%d" % syncs[0]], [],
+         "cannot write t.h: Disk quota exceeded"),
+        ("a quota at the source's flush", ["fsync:error=EDQUOT:when=%d" % syncs[1]], [],
+         "cannot write t.c: Disk quota exceeded"),
+    ]
+    for what, inject, limits, message in cases:
+        for setup in (lambda d: None, earlier_pair(0o644)):
+            folder = new_folder(setup)
+            before = folder_state(folder)
+            status, err = run(folder, args, inject, limits=limits)
+            if (status, err) != (1, "tilecut: %s\n" % message) or folder_state(folder) != before:
+                problems.append("%s: status %d, stderr %r" % (what, status, err))
+            shutil.rmtree(folder)
+
+
+def sweep_checks():
+    check_refusals()
+    check_modes()
+    check_reasons()
+
+
 def sweep_alloc(s):
     count_file = os.path.join(tempfile.gettempdir(), "tilecut-allocs-%d" % os.getpid())
     folder = s.fresh()
@@ -266,19 +548,48 @@ def sweep_alloc(s):
     for n in range(1, total + 1):
         s.check("allocation #%d fails" % n,
                 env_extra={"LD_PRELOAD": failalloc, "TILECUT_FAIL_ALLOC": str(n)})
+        # No memory from here on: not even for the exception that says so.
+        s.check("allocation #%d and every one after it fail" % n,
+                env_extra={"LD_PRELOAD": failalloc, "TILECUT_FAIL_ALLOC": str(n),
+                           "TILECUT_FAIL_ALLOC_ON": "1"})
+    # Address-space limits from too small for the loader to map the C
+    # library to enough for the whole run: the process does not start
+    # (the loader says so, status 127), or the run fails as it should, or
+    # it works.
+    started = 0
+    for kb in range(1024, 8192, 32):
+        folder = s.fresh()
+        status, err = run(folder, ["m.map", "t", RECT_NEW], limits=[(resource.RLIMIT_AS, kb * 1024)])
+        # The loader's own messages, before tilecut's main.
+        if status == 127 and not err.startswith("tilecut"):
+            found = None if pair(folder)[2].get("m.map") == s.map and \
+                len(os.listdir(folder)) == len(os.listdir(s.base)) else "the folder changed"
+        else:
+            started += 1
+            found = s.judge(folder, status, err)
+        if found:
+            problems.append("an address-space limit of %d KB: %s; status %d, stderr %r" % (
+                kb, found, status, err))
+        shutil.rmtree(folder)
+    if started == 0:
+        problems.append("the run started under none of the address-space limits")
 
 
 def main():
     if what != "alloc" and not can_trace():
         print("sweep.py: skipped: strace cannot trace here (no ptrace, or no strace)")
         return 77
-    sweep = {"syscalls": sweep_syscalls, "commit": sweep_commit, "alloc": sweep_alloc}[what]
-    for earlier in (True, False):
-        s = Scenario(earlier)
-        try:
-            sweep(s)
-        finally:
-            s.close()
+    if what == "checks":
+        sweep_checks()
+    else:
+        sweep = {"syscalls": sweep_syscalls, "commit": sweep_commit, "kills": sweep_kills,
+                 "alloc": sweep_alloc}[what]
+        for earlier in (True, False):
+            s = Scenario(earlier)
+            try:
+                sweep(s)
+            finally:
+                s.close()
     for p in problems:
         print(p)
     print("sweep.py: %s: %d runs, %d problems" % (what, runs, len(problems)))
