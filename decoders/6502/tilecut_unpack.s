@@ -8,6 +8,8 @@
 ;   stream_start.s    tilecut_stream_start
 ;   stream_unpack.s   tilecut_stream_unpack, tilecut_stream_unpack_zp
 ;   stream_port.s     tilecut_stream_port, tilecut_stream_port_zp
+;   unpack_ppu.s      tilecut_unpack_ppu, tilecut_unpack_ppu_zp
+;   stream_ppu.s      tilecut_stream_ppu, tilecut_stream_ppu_zp
 ;   tilecut_6502.inc  what they share
 ;
 ; doc/6502.md is the reference: entries, registers and zero page, what an
@@ -30,6 +32,12 @@
 ;                              unsigned int count);
 ;   void tilecut_stream_port(tilecut_stream *s, volatile unsigned char *port,
 ;                            unsigned int count);
+;   unsigned int tilecut_unpack_ppu(unsigned int count,
+;                                   const unsigned char *src);
+;   void tilecut_stream_ppu(tilecut_stream *s, unsigned int count);
+;
+; The _ppu entries write to the NES PPU's data port, $2007, with `sta
+; $2007`, a third faster than through a pointer.
 ;
 ; The streams write the next count cells of an array, resuming inside a
 ; run the last call cut; their state is the C struct, so C and assembly
@@ -59,6 +67,11 @@
 ;   tilecut_stream_port_zp   in:  ptr1 = port, A/X = count, the stream as
 ;                                 above
 ;                            out: the stream moved on, ptr1 unchanged
+;   tilecut_unpack_ppu_zp    in:  ptr2 = src, A/X = count
+;                            out: A/X = packed bytes read, ptr2 = src + that
+;   tilecut_stream_ppu_zp    in:  A/X = count, the stream in ptr2/ptr3 in
+;                                 the struct's layout, src as it is
+;                            out: the stream moved on, in the same layout
 ;
 ; All leave X and Y undefined and use ptr1, ptr2, ptr3 and tmp1 (and to
 ; RAM tmp2; the streams' C entries also ptr4) of cc65's zero page, which a
@@ -115,3 +128,5 @@
         .include "stream_start.s"
         .include "stream_unpack.s"
         .include "stream_port.s"
+        .include "unpack_ppu.s"
+        .include "stream_ppu.s"

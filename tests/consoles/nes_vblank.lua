@@ -6,7 +6,11 @@
 -- the report and the nametable to dump.txt (as mame.lua does) and the
 -- timing to timing.txt, and ends MAME: status 1 when a port write fell
 -- outside vertical blank, or the DMA did not start on the first line of
--- vertical blank (the numbering below would then be wrong).
+-- vertical blank (the numbering below would then be wrong). The timing
+-- also gives, in CPU cycles before the end of vertical blank (the start of
+-- line 261), the least there were at the second write of the PPU's
+-- address in a frame (what the stream call after it had) and at a write
+-- to $2007 (the margin left).
 --
 -- MAME's NES screen numbers the 262 lines of an NTSC frame from the first
 -- visible one: 0-239 the picture, 240 idle, 241-260 vertical blank (the
@@ -26,8 +30,13 @@ local function vpos()
     local elapsed = screen.frame_period - screen:time_until_pos(0, 0)
     return math.floor(elapsed / screen.scan_period + 1e-6) % lines
 end
+local function cycles_left() -- CPU cycles to the start of line 261
+    -- (a line is 341 PPU dots, 3 to a CPU cycle)
+    return screen:time_until_pos(last_vblank + 1, 0) / screen.scan_period * 341 / 3
+end
 local frames = 0
 local writes, outside, earliest, latest = 0, {}, 999, -1
+local after_address, margin = 1e9, 1e9
 local dma = {}
 
 -- Installed at the end of the first frame, once the cartridge's handlers
@@ -41,6 +50,13 @@ local function install_taps()
         if line > latest then latest = line end
         if line < first_vblank or line > last_vblank then
             outside[#outside + 1] = string.format("$%04X <- $%02X at line %d", offset, data, line)
+        else
+            local left = cycles_left()
+            if offset == 0x2007 then
+                if left < margin then margin = left end
+            elseif left < after_address then
+                after_address = left
+            end
         end
     end)
     dma_tap = space:install_write_tap(0x4014, 0x4014, "oam_dma", function()
@@ -65,6 +81,8 @@ local function finish()
     local status = 0
     local t = assert(io.open("timing.txt", "w"))
     t:write(string.format("%d writes to $2006-$2007 in %d frames, lines %d to %d of %d\n", writes, frames, earliest, latest, lines))
+    t:write(string.format("cycles before the end of vertical blank: at least %d after a write to $2006, %d after one to $2007\n",
+        math.floor(after_address), math.floor(margin)))
     for line, n in pairs(dma) do
         t:write(string.format("sprite DMA started at line %d %d times\n", line, n))
         if line ~= first_vblank then status = 1 end

@@ -1,101 +1,55 @@
-; Start-up for the NES cartridge that draws with the picture on, linked
-; with cc65's nes.cfg and nes.lib like crt0.s: a 32K NROM board, a reset
-; that clears the RAM, hides the sprites and calls main, and the NMI
-; handler that does a frame's work in vertical blank: the sprite DMA, the
-; next cells of the screen through $2007, the scroll; and once the screen
-; is drawn, the report for the emulator's script (used: the packed bytes
-; the stream went through, 2 bytes; then done = 1), at $0300.
+; Start-up for the NES cartridge that draws with the picture on: the
+; example's (examples/nes/crt0.s, found through the assembler's include
+; path: --asm-include-dir SOURCE: the iNES header, a reset that clears the
+; RAM, hides the sprites and calls main), with this NMI handler in place
+; of the example's. Each frame it does the sprite DMA, then, while cells
+; are left, the PPU's address of the next one and the next PIECE cells of
+; the screen through $2007 (--asm-define PIECE=n), then the scroll; once
+; the screen is drawn, the report for the emulator's script (used: the
+; packed bytes the stream went through, 2 bytes; then done = 1), at $0300.
 ;
-; Assembled with -D C_STREAM, the NMI calls stream_main.c's draw_next,
-; which streams with the header's C tilecut_stream_port. Without, it
-; streams 64 cells a frame itself with tilecut_stream_port_zp, the
-; stream being main's struct, brought into zero page and back.
+; Which stream, by what is defined:
+;   C_STREAM  the handler calls stream_main.c's draw_next, which streams
+;             from C (the header's tilecut_stream_port, or with PPU_C the
+;             library's tilecut_stream_ppu)
+;   PORT_ZP   tilecut_stream_port_zp from here, the stream in zero page
+;             with src one back
+;   (neither) tilecut_stream_ppu_zp from here, the struct as it is
+; The assembly handlers keep the decoder's zero page for the program the
+; NMI came into and bring main's struct into zero page and back.
 
-        .export         __STARTUP__ : absolute = 1
-        .import         _main
-        .import         __SRAM_START__, __SRAM_SIZE__
-        .import         zerobss, copydata
-        .importzp       sp, ptr1, ptr2, ptr3, tmp1
-.import         _stream, _done, _screen
-.ifdef C_STREAM
+OWN_NMI = 1
+        .include "examples/nes/crt0.s"
+
+        .importzp       ptr1, ptr2, ptr3, tmp1
+        .import         _stream, _done, _screen
+.if .defined(C_STREAM)
         .import         _draw_next
-.else
+.elseif .defined(PORT_ZP)
         .import         tilecut_stream_port_zp
+.else
+        .import         tilecut_stream_ppu_zp
 .endif
 
-PPUCTRL = $2000
-PPUMASK = $2001
-PPUSTATUS = $2002
-OAMADDR = $2003
 PPUSCROLL = $2005
 PPUADDR = $2006
 PPUDATA = $2007
-OAMDMA  = $4014
-OAM     = $0200                 ; the sprite page
 REPORT  = $0300
 CELLS   = 960                   ; the 32 x 30 screen
-PIECE   = 64                    ; cells a frame, at most 255
+.ifndef PIECE
+PIECE   = 64
+.endif
+.assert PIECE <= 131, error, "a piece over 131 cells would use ptr1 too"
 
-.segment "HEADER"
-        .byte   "NES", $1A
-        .byte   2               ; 2 x 16K PRG ROM
-        .byte   1               ; 1 x 8K CHR ROM
-        .byte   $01             ; mapper 0, vertical mirroring
-        .byte   $00
-        .res    8, 0
-
-.segment "STARTUP"
-reset:  sei
-        cld
-        ldx     #$FF
-        txs
-        inx
-        stx     PPUCTRL         ; no NMI until main asks for it
-        stx     PPUMASK
-        txa
-@clear: sta     $0000,x
-        sta     $0100,x
-        sta     $0300,x
-        sta     $0400,x
-        sta     $0500,x
-        sta     $0600,x
-        sta     $0700,x
-        inx
-        bne     @clear
-        lda     #$FF            ; every sprite below the picture
-@hide:  sta     OAM,x
-        inx
-        bne     @hide
-        bit     PPUSTATUS       ; the PPU is ready after two frames
-@vbl1:  bit     PPUSTATUS
-        bpl     @vbl1
-@vbl2:  bit     PPUSTATUS
-        bpl     @vbl2
-        lda     #<(__SRAM_START__ + __SRAM_SIZE__)
-        sta     sp
-        lda     #>(__SRAM_START__ + __SRAM_SIZE__)
-        sta     sp+1
-        jsr     zerobss
-        jsr     copydata
-        jmp     _main           ; main does not return
+.segment "CODE"
 
 nmi:    pha
         txa
         pha
         tya
         pha
-        lda     #0              ; the sprites: 513 cycles of DMA
-        sta     OAMADDR
-        lda     #>OAM
-        sta     OAMDMA
-.ifdef C_STREAM
-        jsr     _draw_next      ; the main loop runs no C: nothing to save
-.else
-        ; The decoder's zero page, kept for whatever the NMI interrupted.
-        lda     ptr1
-        pha
-        lda     ptr1+1
-        pha
+.ifndef C_STREAM
+        ; The decoder's zero page, kept for whatever the NMI came into.
         lda     ptr2
         pha
         lda     ptr2+1
@@ -104,8 +58,22 @@ nmi:    pha
         pha
         lda     ptr3+1
         pha
+  .ifdef PORT_ZP
+        lda     ptr1
+        pha
+        lda     ptr1+1
+        pha
         lda     tmp1
         pha
+  .endif
+.endif
+        lda     #0              ; the sprites: 513 cycles of DMA
+        sta     OAMADDR
+        lda     #>OAM
+        sta     OAMDMA
+.ifdef C_STREAM
+        jsr     _draw_next      ; the main loop runs no C: nothing to save
+.else
         ; screen: begin
         lda     #<CELLS         ; the cells of this frame: PIECE, or the
         sec                     ; last that are left
@@ -125,6 +93,7 @@ nmi:    pha
         sta     PPUADDR
         lda     _done
         sta     PPUADDR
+  .ifdef PORT_ZP
         lda     #<PPUDATA
         sta     ptr1
         lda     #>PPUDATA
@@ -136,20 +105,43 @@ nmi:    pha
         lda     _stream+1
         sbc     #0
         sta     ptr2+1
+  .else
+        lda     _stream         ; the stream into zero page, as it is
+        sta     ptr2
+        lda     _stream+1
+        sta     ptr2+1
+  .endif
         lda     _stream+2
         sta     ptr3
         lda     _stream+3
         sta     ptr3+1
         lda     piece
         ldx     #0
+  .ifdef PORT_ZP
         jsr     tilecut_stream_port_zp
-        lda     ptr2            ; and back
+  .else
+        jsr     tilecut_stream_ppu_zp
+  .endif
+        lda     #0              ; the picture from its top left corner
+        sta     PPUSCROLL
+        sta     PPUSCROLL
+        lda     #$80            ; NMI on, the first nametable
+        sta     PPUCTRL
+        ; the PPU done with: the stream back, and the count
+  .ifdef PORT_ZP
+        lda     ptr2
         clc
         adc     #1
         sta     _stream
         lda     ptr2+1
         adc     #0
         sta     _stream+1
+  .else
+        lda     ptr2
+        sta     _stream
+        lda     ptr2+1
+        sta     _stream+1
+  .endif
         lda     ptr3
         sta     _stream+2
         lda     ptr3+1
@@ -158,17 +150,25 @@ nmi:    pha
         clc
         adc     piece
         sta     _done
-        bcc     @scroll
+        bcc     @kept
         inc     _done+1
+        bcs     @kept           ; always
 @scroll:
-        lda     #0              ; the picture from its top left corner
+        lda     #0
         sta     PPUSCROLL
         sta     PPUSCROLL
-        lda     #$80            ; NMI on, the first nametable
+        lda     #$80
         sta     PPUCTRL
         ; screen: end
+@kept:
+  .ifdef PORT_ZP
         pla
         sta     tmp1
+        pla
+        sta     ptr1+1
+        pla
+        sta     ptr1
+  .endif
         pla
         sta     ptr3+1
         pla
@@ -177,10 +177,6 @@ nmi:    pha
         sta     ptr2+1
         pla
         sta     ptr2
-        pla
-        sta     ptr1+1
-        pla
-        sta     ptr1
 .endif
         lda     _done+1         ; drawn: the report
         cmp     #>CELLS
@@ -202,13 +198,10 @@ nmi:    pha
         pla
         tax
         pla
-irq:    rti
+        rti
 
 .segment "BSS"
 piece:  .res    1               ; the NMI's cells this frame
-
-.segment "VECTORS"
-        .word   nmi, reset, irq
 
 ; An empty pattern table: this test looks at the nametable and its timing.
 .segment "CHARS"

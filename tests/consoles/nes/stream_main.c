@@ -1,14 +1,14 @@
 /*
- * NES cartridge that draws the packed 32 x 30 screen with the picture on:
+ * NES cartridge that draws a packed 32 x 30 screen with the picture on:
  * the NMI handler (stream_crt0.s), after the sprite DMA, writes the next
  * cells through the PPU's data port each frame, inside vertical blank,
  * while the main loop does nothing. When all are drawn it reports how
  * many packed bytes the stream used, for the emulator's script, which
  * also records when each write to the PPU's address and data ports came.
  *
- * Built with C_STREAM, draw_next below is the NMI's work, with the
- * header's C tilecut_stream_port, CELLS cells a frame; without, the NMI
- * streams 64 cells a frame with the hand-written tilecut_stream_port_zp.
+ * Built with C_STREAM, draw_next below is the NMI's work, CELLS cells a
+ * frame, with the header's C tilecut_stream_port, or with PPU_C too the
+ * library's tilecut_stream_ppu; without, the NMI streams from assembly.
  */
 #include "screen.h"
 #include "tilecut_unpack.h"
@@ -23,10 +23,15 @@ tilecut_stream stream;
 unsigned int done;              /* cells drawn */
 
 #ifdef C_STREAM
+#ifdef PPU_C
+#define STREAM(n) tilecut_stream_ppu(&stream, (n))
+#else
+#define STREAM(n) tilecut_stream_port(&stream, &PPUDATA, (n))
+#endif
+static unsigned int n;          /* static: cc65 reaches it faster */
+
 void draw_next(void)            /* from the NMI, after the sprite DMA */
 {
-    unsigned int n;
-
     /* screen: begin */
     n = screen_W * screen_H - done;     /* the cells still to draw */
     if (n > CELLS) {
@@ -35,7 +40,7 @@ void draw_next(void)            /* from the NMI, after the sprite DMA */
     if (n != 0) {
         PPUADDR = (unsigned char)((0x2000 + done) >> 8);
         PPUADDR = (unsigned char)(0x2000 + done);
-        tilecut_stream_port(&stream, &PPUDATA, n);
+        STREAM(n);                      /* tilecut_stream_ppu(&stream, n) */
         done += n;
     }
     PPUSCROLL = 0;                      /* the picture from its top left */

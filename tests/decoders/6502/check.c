@@ -15,6 +15,8 @@
  * Built twice by run.sh: with HAND_WRITTEN, against the assembly decoder
  * (both C entries and both zero-page entries); without, against the C in
  * tilecut_unpack.h as cc65 -O compiles it. The fixtures are made by run.sh.
+ * The decoders to the NES PPU's $2007 write there: run.sh links the
+ * program above that address.
  */
 #include <stdio.h>
 #include <string.h>
@@ -35,6 +37,8 @@ unsigned int zp_unpack(unsigned char *dst, unsigned int count, const unsigned ch
 unsigned int zp_unpack_port(volatile unsigned char *port, unsigned int count, const unsigned char *src);
 void zp_stream_unpack(tilecut_stream *s, unsigned char *dst, unsigned int count);
 void zp_stream_port(tilecut_stream *s, volatile unsigned char *port, unsigned int count);
+unsigned int zp_unpack_ppu(unsigned int count, const unsigned char *src);
+void zp_stream_ppu(tilecut_stream *s, unsigned int count);
 extern unsigned char *zp_ptr1;
 extern const unsigned char *zp_ptr2;
 #else
@@ -42,22 +46,52 @@ extern const unsigned char *zp_ptr2;
 #include "tilecut_unpack.h"
 #endif
 
+/* The decoders to $2007, in the port decoders' form: the port given is
+ * not used. */
+#define PPU ((unsigned char *)0x2007)
+static unsigned int unpack_ppu(volatile unsigned char *port, unsigned int count, const unsigned char *src)
+{
+    (void)port;
+    return tilecut_unpack_ppu(count, src);
+}
+static void stream_ppu(tilecut_stream *s, volatile unsigned char *port, unsigned int count)
+{
+    (void)port;
+    tilecut_stream_ppu(s, count);
+}
+#ifdef HAND_WRITTEN
+static unsigned int unpack_ppu_zp(volatile unsigned char *port, unsigned int count, const unsigned char *src)
+{
+    (void)port;
+    return zp_unpack_ppu(count, src);
+}
+static void stream_ppu_zp(tilecut_stream *s, volatile unsigned char *port, unsigned int count)
+{
+    (void)port;
+    zp_stream_ppu(s, count);
+}
+#endif
+
 struct decoder {
     const char *name;
     unsigned int (*to_ram)(unsigned char *dst, unsigned int count, const unsigned char *src);
     unsigned int (*to_port)(volatile unsigned char *port, unsigned int count, const unsigned char *src);
     unsigned char zp; /* a zero-page entry: ptr1 and ptr2 after it are checked too */
+    unsigned char ppu; /* writes to $2007, not to the port given (ptr1 is not checked) */
 };
 
 static const struct decoder decoders[] = {
 #ifdef HAND_WRITTEN
-    { "tilecut_unpack (assembly)", tilecut_unpack, 0, 0 },
-    { "tilecut_unpack_port (assembly)", 0, tilecut_unpack_port, 0 },
-    { "tilecut_unpack_zp", zp_unpack, 0, 1 },
-    { "tilecut_unpack_port_zp", 0, zp_unpack_port, 1 },
+    { "tilecut_unpack (assembly)", tilecut_unpack, 0, 0, 0 },
+    { "tilecut_unpack_port (assembly)", 0, tilecut_unpack_port, 0, 0 },
+    { "tilecut_unpack_ppu (assembly)", 0, unpack_ppu, 0, 1 },
+    { "tilecut_unpack_zp", zp_unpack, 0, 1, 0 },
+    { "tilecut_unpack_port_zp", 0, zp_unpack_port, 1, 0 },
+    { "tilecut_unpack_ppu_zp", 0, unpack_ppu_zp, 1, 1 },
 #else
-    { "tilecut_unpack (C)", tilecut_unpack, 0, 0 },
-    { "tilecut_unpack_port (C)", 0, tilecut_unpack_port, 0 },
+    { "tilecut_unpack (C)", tilecut_unpack, 0, 0, 0 },
+    { "tilecut_unpack_port (C)", 0, tilecut_unpack_port, 0, 0 },
+    { "tilecut_unpack_ppu (C)", 0, unpack_ppu, 0, 1 },
 #endif
 };
 
@@ -130,11 +164,14 @@ static int check(const struct decoder *d, const struct fixture *f, unsigned int 
         }
         rest = GUARD + n;
     } else {
-        used = d->to_port(target, n, f->packed);
-        if (*target != (n == 0 ? FILL : f->plain[n - 1])) {
-            return fail(d, f, n, "last value at the port", *target, n == 0 ? FILL : f->plain[n - 1]);
+        unsigned char *port = d->ppu ? PPU : target;
+
+        *port = FILL;
+        used = d->to_port(port, n, f->packed);
+        if (*port != (n == 0 ? FILL : f->plain[n - 1])) {
+            return fail(d, f, n, "last value at the port", *port, n == 0 ? FILL : f->plain[n - 1]);
         }
-        rest = GUARD + 1;
+        rest = d->ppu ? GUARD : GUARD + 1; /* the area is not the target */
     }
     if (used != want) {
         return fail(d, f, n, "bytes used", used, want);
@@ -151,7 +188,7 @@ static int check(const struct decoder *d, const struct fixture *f, unsigned int 
         if (zp_ptr2 != f->packed + used) {
             return fail(d, f, n, "ptr2 after, bytes past src", zp_ptr2 - f->packed, used);
         }
-        if (zp_ptr1 != (d->to_ram != 0 ? target + n : target)) {
+        if (!d->ppu && zp_ptr1 != (d->to_ram != 0 ? target + n : target)) {
             return fail(d, f, n, "ptr1 after, bytes past the target", zp_ptr1 - target, d->to_ram != 0 ? n : 0);
         }
     }
@@ -169,18 +206,19 @@ static int check_long(const struct decoder *d, unsigned int n)
 {
     unsigned int want = n / 4 + (n % 4 != 0);
     unsigned int used;
+    unsigned char *port = d->ppu ? PPU : area + GUARD;
 
-    area[GUARD] = FILL;
-    used = d->to_port(area + GUARD, n, fours);
+    *port = FILL;
+    used = d->to_port(port, n, fours);
     if (used != want) {
         printf("%s, fours, count %u: bytes used: got %u, want %u\n", d->name, n, used, want);
         return 1;
     }
-    if (area[GUARD] != ((want - 1) & 63)) {
-        printf("%s, fours, count %u: last value at the port: got %u, want %u\n", d->name, n, area[GUARD], (want - 1) & 63);
+    if (*port != ((want - 1) & 63)) {
+        printf("%s, fours, count %u: last value at the port: got %u, want %u\n", d->name, n, *port, (want - 1) & 63);
         return 1;
     }
-    area[GUARD] = FILL;
+    *port = FILL;
     ++checks;
     return 0;
 }
@@ -202,6 +240,10 @@ static void mixed_port(tilecut_stream *s, volatile unsigned char *port, unsigned
 {
     (turn++ & 1 ? zp_stream_port : tilecut_stream_port)(s, port, count);
 }
+static void mixed_ppu(tilecut_stream *s, volatile unsigned char *port, unsigned int count)
+{
+    (turn++ & 1 ? stream_ppu_zp : stream_ppu)(s, port, count);
+}
 #endif
 
 struct stream_decoder {
@@ -209,19 +251,24 @@ struct stream_decoder {
     to_ram_fn to_ram;
     to_port_fn to_port;
     unsigned char zp; /* ptr1 after the call is checked too */
+    unsigned char ppu; /* writes to $2007, not to the port given */
 };
 
 static const struct stream_decoder streams[] = {
 #ifdef HAND_WRITTEN
-    { "tilecut_stream_unpack (assembly)", tilecut_stream_unpack, 0, 0 },
-    { "tilecut_stream_port (assembly)", 0, tilecut_stream_port, 0 },
-    { "tilecut_stream_unpack_zp", zp_stream_unpack, 0, 1 },
-    { "tilecut_stream_port_zp", 0, zp_stream_port, 1 },
-    { "stream_unpack, C and zero-page entries in turn", mixed_unpack, 0, 0 },
-    { "stream_port, C and zero-page entries in turn", 0, mixed_port, 0 },
+    { "tilecut_stream_unpack (assembly)", tilecut_stream_unpack, 0, 0, 0 },
+    { "tilecut_stream_port (assembly)", 0, tilecut_stream_port, 0, 0 },
+    { "tilecut_stream_ppu (assembly)", 0, stream_ppu, 0, 1 },
+    { "tilecut_stream_unpack_zp", zp_stream_unpack, 0, 1, 0 },
+    { "tilecut_stream_port_zp", 0, zp_stream_port, 1, 0 },
+    { "tilecut_stream_ppu_zp", 0, stream_ppu_zp, 0, 1 },
+    { "stream_unpack, C and zero-page entries in turn", mixed_unpack, 0, 0, 0 },
+    { "stream_port, C and zero-page entries in turn", 0, mixed_port, 0, 0 },
+    { "stream_ppu, C and zero-page entries in turn", 0, mixed_ppu, 0, 1 },
 #else
-    { "tilecut_stream_unpack (C)", tilecut_stream_unpack, 0, 0 },
-    { "tilecut_stream_port (C)", 0, tilecut_stream_port, 0 },
+    { "tilecut_stream_unpack (C)", tilecut_stream_unpack, 0, 0, 0 },
+    { "tilecut_stream_port (C)", 0, tilecut_stream_port, 0, 0 },
+    { "tilecut_stream_ppu (C)", 0, stream_ppu, 0, 1 },
 #endif
 };
 
@@ -309,9 +356,14 @@ static int run_step(struct run *r)
             }
         }
     } else {
-        r->d->to_port(&r->s, r->out, n);
-        if (n != 0 && *r->out != f->plain[end - 1]) {
-            return stream_fail(r, n, "last value at the port", *r->out, f->plain[end - 1]);
+        unsigned char *port = r->d->ppu ? PPU : r->out;
+
+        r->d->to_port(&r->s, port, n);
+        if (n != 0 && *port != f->plain[end - 1]) {
+            return stream_fail(r, n, "last value at the port", *port, f->plain[end - 1]);
+        }
+        if (r->d->ppu && *r->out != FILL) {
+            return stream_fail(r, n, "wrote to the port given", *r->out, FILL);
         }
     }
     for (i = 0; i < GUARD; ++i) {

@@ -9,7 +9,9 @@
 #             that reads the port first (sim65 cannot see such a read):
 #             cc65's code of the header, the assembly, and SDCC's 6502
 #             code of the header (SDCC 4.2 compiles for the 6502 but ships
-#             no assembler for it, so its code is checked as written).
+#             no assembler for it, so its code is checked as written);
+#             the entries to $2007 store to it absolute and never load
+#             from it, and SDCC's calls of them are the port forms'.
 # modules:    a program that calls one entry links only that entry's
 #             module of LIBRARY.
 # c64:        the C64 example links with cl65 -t c64 and the one-file form,
@@ -91,14 +93,14 @@ c)
     fixtures
     cp "$here/check.c" .
     # shellcheck disable=SC2086
-    cl65 -t sim6502 -O $inc -o check.prg check.c $data
+    cl65 -t sim6502 -C "$here/sim6502_ppu.cfg" -O $inc -o check.prg check.c $data
     sim65 check.prg
     ;;
 asm)
     fixtures
     cp "$here/check.c" "$here/zp_entry.s" .
     # shellcheck disable=SC2086
-    cl65 -t sim6502 -O -DHAND_WRITTEN $inc -o check.prg check.c zp_entry.s $data "$lib"
+    cl65 -t sim6502 -C "$here/sim6502_ppu.cfg" -O -DHAND_WRITTEN $inc -o check.prg check.c zp_entry.s $data "$lib"
     sim65 check.prg
     ;;
 port_store)
@@ -106,7 +108,8 @@ port_store)
     cc65 -t nes -O -I"$src/include" -o impl.s impl.c
     awk '/^\.proc[ \t]+_tilecut_unpack_port:/, /^\.endproc/' impl.s >c_port.s
     awk '/^\.proc[ \t]+_tilecut_stream_port:/, /^\.endproc/' impl.s >c_stream.s
-    reading_stores 0 c_port.s "$src/decoders/6502/unpack_port.s" "$src/decoders/6502/stream_port.s"
+    reading_stores 0 c_port.s "$src/decoders/6502/unpack_port.s" "$src/decoders/6502/stream_port.s" \
+        "$src/decoders/6502/unpack_ppu.s" "$src/decoders/6502/stream_ppu.s"
     # The C stream's only such stores are to the struct's four bytes.
     reading_stores 4 c_stream.s
     # and the stores that do reach the port are there to be checked
@@ -115,6 +118,14 @@ port_store)
     done
     for f in unpack_port.s stream_port.s; do
         grep -q 'sta[ 	]*(port,x)' "$src/decoders/6502/$f" || { echo "run.sh: no port store found in $f" >&2; exit 1; }
+    done
+    # The decoders to $2007 store to it absolute, and never load from it.
+    for f in unpack_ppu.s stream_ppu.s; do
+        grep -q 'sta[ 	]*PPUDATA$' "$src/decoders/6502/$f" || { echo "run.sh: no store to \$2007 found in $f" >&2; exit 1; }
+        if grep -v '^[ 	]*;' "$src/decoders/6502/$f" | grep -qi '\(lda\|ldx\|ldy\|bit\|cmp\|inc\|dec\|asl\|lsr\|rol\|ror\|adc\|sbc\|and\|ora\|eor\)[ 	]*PPUDATA'; then
+            echo "run.sh: $f reads \$2007" >&2
+            exit 1
+        fi
     done
     # SDCC's 6502 code: the port functions store the cells only through
     # tilecut_port_run_, with sta [zp,x].
@@ -129,17 +140,27 @@ port_store)
     for f in tilecut_unpack_port tilecut_stream_port; do
         grep -q 'jsr[ 	]*_tilecut_port_run_' "sdcc_$f.s" || { echo "run.sh: SDCC's $f does not call tilecut_port_run_" >&2; exit 1; }
     done
+    # Elsewhere than under cc65 the entries to $2007 are the port forms.
+    printf '#include "tilecut_unpack.h"\ntilecut_stream s;\nconst unsigned char b[4];\nunsigned int f(void)\n{\n    tilecut_stream_ppu(&s, 32);\n    return tilecut_unpack_ppu(32, b);\n}\n' >fallback.c
+    sdcc -mmos6502 -I"$src/include" -S -o fallback.asm fallback.c
+    for f in tilecut_stream_port tilecut_unpack_port; do
+        grep -q "\(jsr\|jmp\)[ 	]*_$f\$" fallback.asm || { echo "run.sh: SDCC's tilecut_*_ppu do not call $f" >&2; exit 1; }
+    done
+    grep -q 'ldx[ 	]*#0x20' fallback.asm && grep -q '#0x07' fallback.asm ||
+        { echo "run.sh: SDCC's tilecut_*_ppu do not write to \$2007" >&2; exit 1; }
     ;;
 modules)
     # Each entry alone: the modules linked are its own.
     "$tilecut" -c "$src/tests/fixtures/screen.map" screen 0,0,32,30
     for row in tilecut_unpack:unpack tilecut_unpack_port:unpack_port \
         tilecut_stream_start:stream_start tilecut_stream_unpack:stream_unpack \
-        tilecut_stream_port:stream_port; do
+        tilecut_stream_port:stream_port tilecut_unpack_ppu:unpack_ppu tilecut_stream_ppu:stream_ppu; do
         entry=${row%%:*}
         module=${row##*:}
         case $entry in
         tilecut_stream_start) call="tilecut_stream_start(&s, screen)" ;;
+        tilecut_stream_ppu) call="tilecut_stream_ppu(&s, 32)" ;;
+        tilecut_unpack_ppu) call="tilecut_unpack_ppu(32, screen)" ;;
         tilecut_stream_*) call="$entry(&s, cells, 32)" ;;
         *) call="$entry(cells, 32, screen)" ;;
         esac

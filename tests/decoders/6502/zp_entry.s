@@ -3,15 +3,19 @@
 ;   unsigned int zp_unpack_port(volatile unsigned char *port, unsigned int count, const unsigned char *src);
 ;   void zp_stream_unpack(tilecut_stream *s, unsigned char *dst, unsigned int count);
 ;   void zp_stream_port(tilecut_stream *s, volatile unsigned char *port, unsigned int count);
+;   unsigned int zp_unpack_ppu(unsigned int count, const unsigned char *src);
+;   void zp_stream_ppu(tilecut_stream *s, unsigned int count);
 ; put the arguments where the entries take them (a stream's struct into
 ; ptr2 and ptr3, src one back, and back after), spoil the zero page and Y that the
 ; entries use but must not expect anything of, and copy ptr1 and ptr2 as
-; the entries leave them to zp_ptr1 and zp_ptr2.
+; the entries leave them to zp_ptr1 and zp_ptr2. The stream to $2007 takes
+; the struct's layout with src as it is.
 
         .export _zp_unpack, _zp_unpack_port, _zp_ptr1, _zp_ptr2
-        .export _zp_stream_unpack, _zp_stream_port
+        .export _zp_stream_unpack, _zp_stream_port, _zp_unpack_ppu, _zp_stream_ppu
         .import tilecut_unpack_zp, tilecut_unpack_port_zp, popax, popptr1
         .import tilecut_stream_unpack_zp, tilecut_stream_port_zp
+        .import tilecut_unpack_ppu_zp, tilecut_stream_ppu_zp
         .importzp ptr1, ptr2, ptr3, ptr4, tmp1, tmp2
 
 .segment "CODE"
@@ -140,6 +144,61 @@ sargs:  pha
         tay
         pla
         tax
+        pla
+        rts
+
+; count on the C stack, src in A/X: ptr2 = src, A/X = count.
+_zp_unpack_ppu:
+        sta ptr2
+        stx ptr2+1
+        jsr popax
+        jsr spoil
+        jsr tilecut_unpack_ppu_zp
+        jmp keep
+
+; count in A/X, s on the C stack: the struct as it is into ptr2/ptr3.
+_zp_stream_ppu:
+        pha
+        txa
+        pha
+        jsr popax
+        sta stream
+        stx stream+1
+        sta ptr4
+        stx ptr4+1
+        ldy #3
+:       lda (ptr4),y
+        sta ptr2,y
+        dey
+        bpl :-
+        pla
+        tax
+        pla
+        jsr spoil
+        jsr tilecut_stream_ppu_zp
+        jsr keep
+        lda stream
+        sta ptr4
+        lda stream+1
+        sta ptr4+1
+        ldy #3
+:       lda ptr2,y
+        sta (ptr4),y
+        dey
+        bpl :-
+        rts
+
+; Spoils Y and the zero page the entries to $2007 may use but must not
+; expect anything of (not ptr2-ptr3, their stream); keeps A and X.
+spoil:  pha
+        lda #$A5
+        sta ptr1
+        sta ptr1+1
+        sta ptr4
+        sta ptr4+1
+        sta tmp1
+        sta tmp2
+        tay
         pla
         rts
 
