@@ -1,6 +1,9 @@
-/* The NES PPU's ports, as the example uses them. */
+/* The NES PPU's ports, and what the NMI handler (crt0.s) does, as the
+ * example uses them. */
 #ifndef NES_H
 #define NES_H
+
+#include "tilecut_unpack.h"
 
 #define PPUCTRL   (*(volatile unsigned char *)0x2000)  /* NMI, pattern tables, nametable */
 #define PPUMASK   (*(volatile unsigned char *)0x2001)  /* what is drawn; 0 is rendering off */
@@ -8,5 +11,21 @@
 #define PPUSCROLL (*(volatile unsigned char *)0x2005)  /* written twice: x, then y */
 #define PPUADDR   (*(volatile unsigned char *)0x2006)  /* written twice: high, then low */
 #define PPUDATA   (*(volatile unsigned char *)0x2007)  /* reads and writes step PPUADDR */
+
+/* The 64 sprites, 4 bytes each: y - 1, tile, attributes, x, at $0200
+ * (crt0.s). The NMI copies them to the PPU each frame. */
+extern volatile unsigned char oam[256];
+
+/* With the NMI on (PPUCTRL bit 7), each frame the NMI handler copies the
+ * sprites, then draws the next piece of a rectangle: the next cells of
+ * the stream draw, from the PPU's address draw_at on, the rest of the
+ * row (draw_left cells) but at most PIECE (crt0.s) a frame, then the
+ * next row, draw_w wide, 32 cells further on; until draw_rows rows are
+ * done. With the NMI on, set draw_rows last. Then it counts the frame in
+ * frames. They are at $0300 on, in the console's RAM (crt0.s). */
+extern tilecut_stream draw;
+extern unsigned int draw_at;
+extern unsigned char draw_w, draw_left;
+extern volatile unsigned char draw_rows, frames;
 
 #endif
