@@ -30,7 +30,7 @@ _tilecut_stream_io::
         ld      h,(hl)          ; left
         ld      l,b             ; the count
         ld      b,h
-        FAST    PUT_IO, PUT_IO, l
+        FAST    PUT_IO, PUT_IO, l, LINK_NONE, 0
         ; Below 4: the same state read, into the last-cells loop.
 87$:    jr      nc,86$
         ld      e,(hl)

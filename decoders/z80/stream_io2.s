@@ -7,27 +7,58 @@
         .area   _CODE
 _tilecut_stream_io2::
         pop     de              ; return address
-        dec     sp
-        pop     af              ; A = port, one byte
-        pop     bc              ; count
-        dec     sp              ; SP at count's high byte, then high
-        ex      (sp),hl         ; H = high; s there
-        ld      l,a
-        ex      (sp),hl         ; HL = s; port and high there
-        ex      de,hl
-        ex      (sp),hl         ; the return address where high was
-        push    de              ; s, for the exit, under it
-        ex      de,hl           ; D = high, E = port, HL = s
-        STREAM_COUNT c, b
-        push    bc              ; the count
-        ld      b,d             ; B = high
-        ld      c,e             ; C = port
+        pop     bc              ; C = port, B = count's low byte
+        ex      (sp),hl         ; L = count's high byte, H = high; s there
+        ex      de,hl           ; D = high, E = count's high byte
+        ex      (sp),hl         ; HL = s; the return address over high
+        ; B, E: the count's low and high bytes; C = port, D = high, HL = s.
+81$:    inc     e
+        dec     e
+        jr      nz,89$          ; 256 or more: in pieces
+        ld      a,b
+        sub     #4
+        ld      e,a             ; count - 4
+        push    de              ; D = high, E = count - 4
         ld      e,(hl)
         inc     hl
         ld      d,(hl)          ; DE = src
         inc     hl
         ld      a,(hl)          ; cell
         inc     hl
-        ld      h,(hl)          ; left
-        STREAM_LOAD l, l, h
-        UNPACK  PUT_IO2, PUT_IO2, l, h, l, h, 1
+        ld      b,(hl)          ; left
+        ex      (sp),hl         ; H = high, L = count - 4; s + 3 kept
+        jp      m,87$           ; below 4, or above 131 (the sub's flags)
+        FAST    PUT_IO2_H, PUT_IO2_H, l, LINK_NONE, 1
+87$:    jp      c,35$           ; below 4: the state is read
+        ld      a,l             ; 132 to 255: the count and s back
+        add     a,#4
+        ld      b,a
+        ld      d,h
+        ld      e,#0
+        pop     hl
+        dec     hl
+        dec     hl
+        dec     hl
+        ; 124 cells, then the rest (the stack: [92$][high, port][the rest]
+        ; [return address]).
+90$:    push    hl
+        ld      h,e
+        ld      l,b             ; the count
+        ld      e,c             ; D = high, E = port
+        ld      bc,#-124
+        add     hl,bc
+        ex      (sp),hl         ; the rest
+        push    de
+        ld      bc,#92$
+        push    bc
+        ld      c,e
+        ld      b,#124
+        ld      e,#0
+        jp      81$
+92$:    pop     de              ; a piece done, HL = s
+        ld      c,e
+        ex      (sp),hl         ; HL = the rest, s there
+        ld      b,l
+        ld      e,h
+        pop     hl
+        jp      81$

@@ -70,21 +70,17 @@
 ; module includes it, so assemble a module from this folder or with
 ; "sdasz80 -I decoders/z80"; tilecut_unpack.s holds it already.
 ;
-; How the decoder works. While at least 4 cells are left, no run can be
-; cut, so a run is written whole and the count checked once after it; the
-; count is kept, less 4, as 128-cell blocks (hi) and the cells left in the
-; block (lo, 0 to 127), so that "dec lo" and "sub" leave its sign in the S
-; flag. Below 4 cells left, a short loop writes one cell at a time with a
-; check after each. A count above 32771 has one block count too many for
-; 8 bits; that extra 32768 cells waits on the stack. Runs of 4 and of 1,
-; the commonest on a screen, take the shortest paths, and a run of 4 goes
-; on to the next byte without a jump.
+; How the one-shot decoder works. While at least 4 cells are left, no run
+; can be cut, so a run is written whole and the count checked once after
+; it; the count is kept, less 4, as 128-cell blocks (hi) and the cells
+; left in the block (lo, 0 to 127), so that "dec lo" and "sub" leave its
+; sign in the S flag. Below 4 cells left, a short loop writes one cell at
+; a time with a check after each. A count above 32771 has one block count
+; too many for 8 bits; that extra 32768 cells waits on the stack. Runs of
+; 4 and of 1, the commonest on a screen, take the shortest paths, and a
+; run of 4 goes on to the next byte without a jump.
 ;
-; The paced and two-byte streams (tilecut_stream: src, cell, left) go
-; through the same loop: the rest of a run the last call cut is handed to
-; it as a packed byte of its own, and the loop for the last cells leaves,
-; in that byte's register, the byte it stopped in with the cells it has
-; not written in bits 7-6. The other streams have a core of their own,
+; The streams (tilecut_stream: src, cell, left) have a core of their own,
 ; FAST, at the end of this file.
 ;
 
@@ -114,56 +110,35 @@
         out     (c),a
         out     (c),b
         .endm
-
-; The count, in hi:lo, less 4 as blocks, for a stream's entry (UNPACK does
-; the same for a one-shot call): lo bit 7 set when it is below 4. Pushes
-; the word that holds the extra 32768.
-        .macro  STREAM_COUNT  lo, hi
-        ld      a,lo
-        sub     #4
-        ld      lo,a
-        ld      a,hi
-        sbc     a,#0
-        ld      hi,a
-        jr      c,60$
-        sla     lo
-        rl      hi
-        sbc     a,a
-        srl     lo
-60$:    push    af
+        ; FAST's forms: it keeps 0x40 in B, so its paced out spends its 17
+        ; T-states on H (free there) and a jump to the next instruction,
+        ; whatever the flags, and its two-byte out takes the flags byte
+        ; from H. The first out of a run follows at least 43 T-states of
+        ; decoding.
+        .macro  PUT_IO_PACED_H
+        ld      h,#0
+        jp      .+3
+        out     (c),a
+        .endm
+        .macro  PUT_IO2_H
+        out     (c),a
+        out     (c),h
+        .endm
+        ; Between two links of FAST's chain of last cells: nothing, or for
+        ; the paced stream 7 T-states, so that two outs of one run there
+        ; come 30 apart.
+        .macro  LINK_NONE
+        .endm
+        .macro  LINK_PACED
+        ld      h,#0
         .endm
 
-; Into the loop with A = the rest of a cut run as a packed byte.
-        .macro  STREAM_ENTER  lo, pk, left
-        bit     7,lo
-        jp      z,7$            ; 4 cells or more: the main loop
-        ld      left,a
-        ld      a,lo
-        add     a,#4            ; the count, 0 to 3
-        jp      z,40$           ; none: the stream stays as it was
-        ld      pk,left
-        ld      left,a
-        jp      22$
-        .endm
-
-; Into the loop at the next packed byte.
-        .macro  STREAM_FRESH  lo
-        bit     7,lo
-        jp      z,2$
-        jp      20$
-        .endm
-
-; The decoder, after the entry has set up:
-;   DE = src, the destination as put needs it, and on the stack
-;   [src][return address] for a one-shot call, or for a stream (stream 1)
-;   [the word of 32768][s][return address], the count already in hi:lo
-;   as STREAM_COUNT leaves it and the entry gone to 2$, 7$, 20$ or 22$.
-; put, putn: the cell-writing macros; lo, hi: the count's registers; pk,
-; left: registers for the last cells (the packed byte, the cells left),
-; pk the same as lo.
-        .macro  UNPACK  put, putn, lo, hi, pk, left, stream
-        .if     stream
-        .else
+; The one-shot decoder, after the entry has set up: DE = src, the
+; destination as put needs it, the count in hi:lo, and on the stack
+; [src][return address]. put, putn: the cell-writing macros; lo, hi: the
+; count's registers; pk, left: registers for the last cells (the packed
+; byte, the cells left), pk the same as lo.
+        .macro  UNPACK  put, putn, lo, hi, pk, left
         ; count -= 4; below 4 the loop for the last cells does it all.
         ld      a,lo
         sub     #4
@@ -182,7 +157,6 @@
         srl     lo
         push    af
         jr      2$
-        .endif
         ; run of 4: A holds 1, the cell, 0 (in bits 7, 6-1, 0)
 3$:     rrca
         and     #0x3f
@@ -262,33 +236,6 @@
         ld      pk,a
         jr      nc,22$
         jr      21$
-        .if     stream
-        ; The stream's state: src, then the cell and the cells left of
-        ; the byte the loop stopped in (pk), or none.
-31$:    ld      a,pk
-        jr      32$
-30$:    xor     a
-32$:    pop     bc              ; the word of 32768
-        pop     hl              ; s
-        ld      (hl),e
-        inc     hl
-        ld      (hl),d
-        inc     hl
-        ld      b,a
-        and     #0x3f
-        ld      (hl),a
-        inc     hl
-        ld      a,b
-        rlca
-        rlca
-        and     #3
-        ld      (hl),a
-        ret
-        ; A count of 0 with part of a run waiting: nothing changes.
-40$:    pop     af
-        pop     hl
-        ret
-        .else
         ; Return the bytes read: DE (now) - src.
 30$:
 31$:    pop     af
@@ -298,29 +245,10 @@
         sbc     hl,de
         ex      de,hl
         ret
-        .endif
         .endm
 
-; The rest of a stream's entry, with A = the cell of the run the last call
-; cut, H = its cells left, and on the stack the word that goes to HL
-; before the loop (the destination, or the count): the cut run becomes a
-; packed byte in A and the loop starts at it, or at the next packed byte.
-        .macro  STREAM_LOAD  lo, pk, left
-        inc     h
-        dec     h
-        jr      z,50$
-        dec     h
-        rrc     h
-        rrc     h
-        or      a,h
-        pop     hl
-        STREAM_ENTER lo, pk, left
-50$:    pop     hl
-        STREAM_FRESH lo
-        .endm
-
-; The streams to memory, a memory-mapped port and an I/O port have a core
-; of their own, for the calls of a few dozen cells a screen is drawn in:
+; The streams have a core of their own, for the calls of a few dozen
+; cells a screen is drawn in:
 ; the count (4 to 131) less 4 in one register, cnt, whose sign says when
 ; fewer than 4 cells are left; the state read once and stored once. Runs
 ; of 4, the commonest, take the shortest path and go on to the next byte
@@ -328,8 +256,25 @@
 ; itself), one of 132 or more through the core in pieces (the entry's 90$).
 ; On entry: A = the cut run's cell, B = its cells left, cnt = count - 4,
 ; DE = src, the destination as put needs it, stack [s + 3][return address].
-; put, putn: the cell-writing macros (as UNPACK's).
-        .macro  FAST  put, putn, cnt
+; put, putn: the cell-writing macros (as UNPACK's); link: what goes
+; between two links of the chain of last cells (LINK_NONE or LINK_PACED);
+; compact: 1 to write the rest of a cut run through the main loop's paths
+; for runs of its length, which saves the bytes of a put and two putns
+; where those are long (the paced and two-byte streams).
+        .macro  FAST  put, putn, cnt, link, compact
+        .if     compact
+        dec     b
+        jp      m,31$           ; no run cut
+        jr      z,34$           ; 1 cell of it left
+        dec     b
+        ld      b,#0x40         ; B = 0x40 while decoding
+        jp      z,16$           ; 2 cells, as a run of 2
+        jp      14$             ; 3 cells, as a run of 3
+34$:    ld      b,#0x40
+        jp      15$
+31$:    ld      b,#0x40
+        jp      20$
+        .else
         dec     b
         jp      p,30$
         ld      b,#0x40         ; B = 0x40 while decoding
@@ -347,6 +292,7 @@
         ld      b,#0x40
         jp      p,20$
         jp      40$
+        .endif
         ; Within reach of the entry's "djnz": a count of 256 or more.
 89$:    jp      90$
         ; run of 4: A holds the cell
@@ -368,7 +314,7 @@
         jp      m,12$
         ; run of 1: A holds 0x40 + the cell
         sub     b
-        put
+15$:    put
         dec     cnt
         jp      p,20$
         jr      40$
@@ -376,7 +322,7 @@
         jr      c,14$
         ; run of 2: A holds 0xc0 + the cell
         add     a,b
-        put
+16$:    put
         putn
         dec     cnt
         dec     cnt
@@ -405,12 +351,15 @@
 64$:    put
         dec     cnt
         jr      z,73$
+        link
 63$:    put
         dec     cnt
         jr      z,72$
+        link
 62$:    put
         dec     cnt
         jr      z,71$
+        link
 61$:    put
         dec     cnt
         jr      nz,41$
@@ -473,7 +422,7 @@ _tilecut_unpack::
         pop     de
         push    af
         push    de
-        UNPACK  PUT_RAM, PUT_RAM, c, b, c, b, 0
+        UNPACK  PUT_RAM, PUT_RAM, c, b, c, b
 
 ; ---- unpack_port.s
 ; unsigned int tilecut_unpack_port(volatile unsigned char *port,
@@ -489,7 +438,7 @@ _tilecut_unpack_port::
         pop     de
         push    af
         push    de
-        UNPACK  PUT_PORT, PUT_PORT, c, b, c, b, 0
+        UNPACK  PUT_PORT, PUT_PORT, c, b, c, b
 
 ; ---- unpack_io.s
 ; unsigned int tilecut_unpack_io(unsigned char port, unsigned int count,
@@ -506,7 +455,7 @@ _tilecut_unpack_io::
         push    af
         push    hl
         ex      de,hl
-        UNPACK  PUT_IO, PUT_IO, l, h, l, b, 0
+        UNPACK  PUT_IO, PUT_IO, l, h, l, b
 
 ; ---- unpack_io_paced.s
 ; unsigned int tilecut_unpack_io_paced(unsigned char port,
@@ -523,7 +472,7 @@ _tilecut_unpack_io_paced::
         push    af
         push    hl
         ex      de,hl
-        UNPACK  PUT_IO, PUT_IO_PACED, l, h, l, b, 0
+        UNPACK  PUT_IO, PUT_IO_PACED, l, h, l, b
 
 ; ---- unpack_io2.s
 ; unsigned int tilecut_unpack_io2(unsigned char port, unsigned int count,
@@ -545,7 +494,7 @@ _tilecut_unpack_io2::
         push    af
         push    hl
         ex      de,hl
-        UNPACK  PUT_IO2, PUT_IO2, l, h, l, h, 0
+        UNPACK  PUT_IO2, PUT_IO2, l, h, l, h
 
 ; ---- stream_start.s
 ; void tilecut_stream_start(tilecut_stream *s, const unsigned char *src);
@@ -587,7 +536,7 @@ _tilecut_stream_unpack::
         inc     hl
         ld      b,(hl)          ; left
         ex      (sp),hl         ; HL = dst; s + 3 kept for the exit
-        FAST    PUT_RAM, PUT_RAM, c
+        FAST    PUT_RAM, PUT_RAM, c, LINK_NONE, 0
         ; Below 4: the same state read, into the last-cells loop.
 87$:    jr      nc,86$
         push    de
@@ -647,7 +596,7 @@ _tilecut_stream_port::
         inc     hl
         ld      b,(hl)          ; left
         ex      (sp),hl         ; HL = port; s + 3 kept for the exit
-        FAST    PUT_PORT, PUT_PORT, c
+        FAST    PUT_PORT, PUT_PORT, c, LINK_NONE, 0
         ; Below 4: the same state read, into the last-cells loop.
 87$:    jr      nc,86$
         push    de
@@ -710,7 +659,7 @@ _tilecut_stream_io::
         ld      h,(hl)          ; left
         ld      l,b             ; the count
         ld      b,h
-        FAST    PUT_IO, PUT_IO, l
+        FAST    PUT_IO, PUT_IO, l, LINK_NONE, 0
         ; Below 4: the same state read, into the last-cells loop.
 87$:    jr      nc,86$
         ld      e,(hl)
@@ -744,9 +693,9 @@ _tilecut_stream_io::
 
 ; ---- stream_io_paced.s
 ; void tilecut_stream_io_paced(tilecut_stream *s, unsigned char port,
-;                        unsigned int count);
-; The stream's next count cells to I/O port port, its outs never less than 29 T-states apart.
-; HL = s, stack: [return][port][count].
+;                              unsigned int count);
+; The stream's next count cells to I/O port port, its outs never less
+; than 29 T-states apart. HL = s, stack: [return][port][count].
         .area   _CODE
 _tilecut_stream_io_paced::
         pop     de              ; return address
@@ -754,22 +703,56 @@ _tilecut_stream_io_paced::
         pop     af              ; A = port, one byte
         pop     bc              ; count
         push    de
-        push    hl              ; s, for the exit
         ld      d,a
-        STREAM_COUNT c, b
+81$:    inc     b
+        djnz    89$             ; 256 or more: in pieces (B as it was)
+        ld      a,c
+        sub     #4
+        ld      b,a             ; count - 4
+        jp      m,87$           ; below 4, or above 131
         ld      e,(hl)
         inc     hl
-        ld      a,(hl)          ; A:E = src
+        ld      a,(hl)
         inc     hl
-        push    bc              ; the count
-        ld      b,d
+        ld      c,d             ; C = port
         ld      d,a             ; DE = src
-        ld      c,b             ; C = port
         ld      a,(hl)          ; cell
         inc     hl
+        push    hl              ; s + 3, for the exit
         ld      h,(hl)          ; left
-        STREAM_LOAD l, l, b
-        UNPACK  PUT_IO, PUT_IO_PACED, l, h, l, b, 1
+        ld      l,b             ; the count
+        ld      b,h
+        FAST    PUT_IO, PUT_IO_PACED_H, l, LINK_PACED, 1
+        ; Below 4: the same state read, into the last-cells loop.
+87$:    jr      nc,86$
+        ld      e,(hl)
+        inc     hl
+        ld      a,(hl)
+        inc     hl
+        ld      c,d
+        ld      d,a
+        ld      a,(hl)
+        inc     hl
+        push    hl
+        ld      h,(hl)
+        ld      l,b
+        ld      b,h
+        jp      35$
+86$:    ld      b,#0            ; 132 to 255: C holds the count still
+        ; 124 cells, then the rest (the stack: [92$][port in D][the rest]
+        ; [return address]).
+90$:    push    hl
+        ld      hl,#-124
+        add     hl,bc
+        ex      (sp),hl         ; the rest
+        push    de              ; D = port
+        ld      bc,#92$
+        push    bc
+        ld      bc,#124
+        jp      81$
+92$:    pop     de              ; a piece done, HL = s
+        pop     bc
+        jp      81$
 
 ; ---- stream_io2.s
 ; void tilecut_stream_io2(tilecut_stream *s, unsigned char port,
@@ -779,27 +762,58 @@ _tilecut_stream_io_paced::
         .area   _CODE
 _tilecut_stream_io2::
         pop     de              ; return address
-        dec     sp
-        pop     af              ; A = port, one byte
-        pop     bc              ; count
-        dec     sp              ; SP at count's high byte, then high
-        ex      (sp),hl         ; H = high; s there
-        ld      l,a
-        ex      (sp),hl         ; HL = s; port and high there
-        ex      de,hl
-        ex      (sp),hl         ; the return address where high was
-        push    de              ; s, for the exit, under it
-        ex      de,hl           ; D = high, E = port, HL = s
-        STREAM_COUNT c, b
-        push    bc              ; the count
-        ld      b,d             ; B = high
-        ld      c,e             ; C = port
+        pop     bc              ; C = port, B = count's low byte
+        ex      (sp),hl         ; L = count's high byte, H = high; s there
+        ex      de,hl           ; D = high, E = count's high byte
+        ex      (sp),hl         ; HL = s; the return address over high
+        ; B, E: the count's low and high bytes; C = port, D = high, HL = s.
+81$:    inc     e
+        dec     e
+        jr      nz,89$          ; 256 or more: in pieces
+        ld      a,b
+        sub     #4
+        ld      e,a             ; count - 4
+        push    de              ; D = high, E = count - 4
         ld      e,(hl)
         inc     hl
         ld      d,(hl)          ; DE = src
         inc     hl
         ld      a,(hl)          ; cell
         inc     hl
-        ld      h,(hl)          ; left
-        STREAM_LOAD l, l, h
-        UNPACK  PUT_IO2, PUT_IO2, l, h, l, h, 1
+        ld      b,(hl)          ; left
+        ex      (sp),hl         ; H = high, L = count - 4; s + 3 kept
+        jp      m,87$           ; below 4, or above 131 (the sub's flags)
+        FAST    PUT_IO2_H, PUT_IO2_H, l, LINK_NONE, 1
+87$:    jp      c,35$           ; below 4: the state is read
+        ld      a,l             ; 132 to 255: the count and s back
+        add     a,#4
+        ld      b,a
+        ld      d,h
+        ld      e,#0
+        pop     hl
+        dec     hl
+        dec     hl
+        dec     hl
+        ; 124 cells, then the rest (the stack: [92$][high, port][the rest]
+        ; [return address]).
+90$:    push    hl
+        ld      h,e
+        ld      l,b             ; the count
+        ld      e,c             ; D = high, E = port
+        ld      bc,#-124
+        add     hl,bc
+        ex      (sp),hl         ; the rest
+        push    de
+        ld      bc,#92$
+        push    bc
+        ld      c,e
+        ld      b,#124
+        ld      e,#0
+        jp      81$
+92$:    pop     de              ; a piece done, HL = s
+        ld      c,e
+        ex      (sp),hl         ; HL = the rest, s there
+        ld      b,l
+        ld      e,h
+        pop     hl
+        jp      81$

@@ -12,4 +12,4 @@ _tilecut_unpack::
         pop     de
         push    af
         push    de
-        UNPACK  PUT_RAM, PUT_RAM, c, b, c, b, 0
+        UNPACK  PUT_RAM, PUT_RAM, c, b, c, b

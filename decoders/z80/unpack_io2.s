@@ -19,4 +19,4 @@ _tilecut_unpack_io2::
         push    af
         push    hl
         ex      de,hl
-        UNPACK  PUT_IO2, PUT_IO2, l, h, l, h, 0
+        UNPACK  PUT_IO2, PUT_IO2, l, h, l, h

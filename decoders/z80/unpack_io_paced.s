@@ -14,4 +14,4 @@ _tilecut_unpack_io_paced::
         push    af
         push    hl
         ex      de,hl
-        UNPACK  PUT_IO, PUT_IO_PACED, l, h, l, b, 0
+        UNPACK  PUT_IO, PUT_IO_PACED, l, h, l, b

@@ -13,4 +13,4 @@ _tilecut_unpack_port::
         pop     de
         push    af
         push    de
-        UNPACK  PUT_PORT, PUT_PORT, c, b, c, b, 0
+        UNPACK  PUT_PORT, PUT_PORT, c, b, c, b

@@ -2,13 +2,15 @@
 # Z80 machines whose video chip takes the cells through I/O ports, in MAME
 # headless, with the decoders of decoders/z80/tilecut_unpack.s (asm, the
 # default) or of include/tilecut_unpack.h (c):
-#   z80.sh TILECUT SOURCE_DIR sg1000_paced|gamegear MAME [asm|c]
+#   z80.sh TILECUT SOURCE_DIR sg1000_paced|gamegear[_stream] MAME [asm|c]
 # sg1000_paced: sg1000/paced.c draws the packed 32 x 24 screen with the
 #   display on through tilecut_unpack_io_paced; no two outs to the data
 #   port may come less than 29 T-states apart.
 # gamegear: gamegear/main.c fills the 32 x 28 two-byte name table through
 #   tilecut_unpack_io2, each cell followed by the flags byte 0x08.
-# Both: the name table must hold the plain listing, the byte past it (the
+# _stream: the same with tilecut_stream_io_paced and tilecut_stream_io2,
+#   in calls of many sizes (the programs built with -DSTREAM).
+# All: the name table must hold the plain listing, the byte past it (the
 # sprite table's first, $D0) must stay, and the decoder must report all
 # the packed bytes used. z80_vdp.lua reads the machine and writes dump.txt.
 set -eu
@@ -22,7 +24,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
+stream=""
 case $test in
+*_stream) stream=-DSTREAM ;;
+esac
+case ${test%_stream} in
 sg1000_paced) machine=sg1000 rows=24 program="$here/sg1000/paced.c" ;;
 gamegear) machine=gamegear rows=28 program="$here/gamegear/main.c" ;;
 *) echo "z80.sh: unknown test $test" >&2; exit 2 ;;
@@ -45,12 +51,8 @@ cells=$((32 * rows))
 } >want.txt
 
 cp "$program" .
-# The SG-1000's start-up is the example's; the Game Gear has its own.
-if [ "$machine" = sg1000 ]; then
-    cp "$src/examples/sg1000/crt0.s" .
-else
-    cp "$here/$machine/crt0.s" .
-fi
+# The start-up is the SG-1000 example's, for the Game Gear too.
+cp "$src/examples/sg1000/crt0.s" .
 sdasz80 -o crt0.rel crt0.s
 case $decoder in
 asm)
@@ -64,7 +66,8 @@ c)
     ;;
 *) echo "z80.sh: unknown decoder $decoder" >&2; exit 2 ;;
 esac
-sdcc -mz80 -I. -I"$src/include" $def -c "$(basename "$program")" -o main.rel
+# shellcheck disable=SC2086
+sdcc -mz80 -I. -I"$src/include" $def $stream -c "$(basename "$program")" -o main.rel
 sdcc -mz80 -c screen.c -o screen.rel
 # Code from $0080, after the restart and interrupt entries; variables
 # after the report at $C000.
@@ -86,7 +89,7 @@ if ! grep -v '^gap ' dump.txt | diff want.txt - >diff.txt; then
     cat diff.txt >&2
     exit 1
 fi
-if [ "$test" = sg1000_paced ] && [ "$gap" -lt 29 ]; then
+if [ "$machine" = sg1000 ] && [ "$gap" -lt 29 ]; then
     echo "z80.sh: $test ($decoder decoder): two outs to the data port $gap T-states apart, fewer than 29" >&2
     exit 1
 fi

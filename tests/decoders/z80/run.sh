@@ -289,7 +289,7 @@ EOF
     fi
     if [ "$2" != 0 ]; then
         entry=$(echo "unpack port io io_paced io2" | awk -v k="$3" '{ print $(k + 1) }')
-        what=$(echo "- src_after_a_call cells_in_memory guard_past_the_cells guard_before_dst stack_pointer iy_changed" |
+        what=$(echo "- src_after_a_call cells_in_memory guard_past_the_cells guard_before_dst stack_pointer iy_changed count_0_changed_the_stream" |
             awk -v k="$5" '{ print $(k + 1) }')
         where="schedule $4 of streams.awk"
         [ "$4" != "$(grep -c '^    {' sched.c)" ] || where="the 33001-cell array"

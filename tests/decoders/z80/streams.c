@@ -39,7 +39,7 @@
 /* VERDICT[]: DONE is 0x5a once everything ran; the first failure's entry,
    schedule and kind. */
 enum { DONE, FAILS, FIRST_KIND, FIRST_SCHED, FIRST_WHAT };
-enum { SRC = 1, CELLS, GUARD_PAST, GUARD_BEFORE, STACK, IY_LOST };
+enum { SRC = 1, CELLS, GUARD_PAST, GUARD_BEFORE, STACK, IY_LOST, ZERO_MOVED };
 enum { RAM, TO_PORT, IO, PACED, IO2, NKINDS };
 
 static unsigned char kind, sched;
@@ -86,6 +86,9 @@ struct side {
 
 static void call(struct side *d, unsigned int n)
 {
+    const unsigned char *was_src = d->s.src;
+    unsigned char was_cell = d->s.cell, was_left = d->s.left;
+
     sp_to_before();
     switch (kind) {
     case RAM:
@@ -107,6 +110,10 @@ static void call(struct side *d, unsigned int n)
     sp_to_after();
     if (sp_before != sp_after) {
         fail(STACK);
+    }
+    /* A count of 0 leaves every byte of the stream as it was. */
+    if (n == 0 && (d->s.src != was_src || d->s.cell != was_cell || d->s.left != was_left)) {
+        fail(ZERO_MOVED);
     }
 }
 
