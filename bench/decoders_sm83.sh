@@ -15,10 +15,19 @@
 # measured by an empty pair. A known loop is timed too, as a check of the
 # clock count. With the LCD on, the frames are the clocks over 70224, a
 # frame's; the decoder starts at the top of the picture (line 0) and at
-# the start of the vertical blank (line 144).
+# the start of the vertical blank (line 144). The streams run in one call
+# and in pieces of 32 cells, each call as C makes it.
+# Then, on screens of other packings (single cells, 1.25, 2 and 4 cells a
+# byte, and runs cut at every call), each stream's slowest call of each
+# of several sizes, against the worst case on any screen that
+# doc/sm83.md works out from the code, and the LCD-on frames by packing.
 # Code bytes: the module's _CODE, or the C function's, from the symbols.
+# With the LCD on, the one-call rows are the slowest of 8 starts 4 clocks
+# apart.
 # Exits 1 when tilecut_unpack takes more than 40 clocks a cell or 160
-# bytes, or the LCD-on entries more than 2 frames for the screen.
+# bytes, tilecut_stream_unpack in 32-cell pieces more than 49.1 a cell,
+# the LCD-on entries more than 2 frames for the fixture, or a stream call
+# more than its worst case.
 # Needs sdcc (sdasgb, sdar, makebin) and a build with libmgba-dev.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,6 +48,16 @@ done
 max_per_cell=40
 max_bytes=160
 max_frames=2
+# tilecut_stream_unpack in pieces of piece cells, called from C.
+piece=32
+max_piece_per_cell=49.1
+# The worst case of a stream call of N cells, a + b * N clocks, on any
+# screen (doc/sm83.md works it out from the code), checked on the
+# screens below in calls of each of budget_sizes cells (at most 24 calls
+# of each).
+budget_unpack="460 60.2"
+budget_vram="460 104.3"
+budget_sizes="1 2 3 4 5 32 100 300"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -55,10 +74,40 @@ done
 printf '#define TILECUT_UNPACK_IMPLEMENTATION\n#include "tilecut_unpack.h"\n' >header.c
 sdcc -msm83 -I"$root/include" -c header.c -o header.rel
 
+# The streams in pieces, as C calls them: one function for each, the
+# screen in calls of $piece cells between two marks (SDCC loads the
+# constant arguments and calls, as for any call of the entry).
+# pieces_c NAME ENTRY DST MARK: the C function NAME.
+pieces_c() {
+    echo "void $1(void)"
+    echo "{"
+    echo "    tilecut_stream_start(&pieces_stream, screen);"
+    echo "    MARK = $4;"
+    at=0
+    while [ "$at" -lt "$cells" ]; do
+        echo "    $2(&pieces_stream, $3 + $at, $piece);"
+        at=$((at + piece))
+    done
+    echo "    MARK = $(($4 + 1));"
+    echo "}"
+}
+{
+    printf '#include "tilecut_unpack.h"\n#include "tilecut_sm83.h"\n#include "screen.h"\n'
+    printf '#define MARK (*(volatile unsigned char *)0xC003)\n'
+    printf 'tilecut_stream pieces_stream;\n'
+    pieces_c pieces_ram tilecut_stream_unpack "(unsigned char *)0xC100" 19
+    pieces_c pieces_vram_off tilecut_stream_vram "(unsigned char *)0x9800" 21
+    pieces_c pieces_vram_0 tilecut_stream_vram "(unsigned char *)0x9800" 23
+    pieces_c pieces_vram_144 tilecut_stream_vram "(unsigned char *)0x9800" 25
+} >pieces.c
+sdcc -msm83 -I. -I"$root/include" -I"$root/decoders/sm83" -c pieces.c -o pieces.rel
+
 # The cartridge: each measurement between two marks, N then N + 1; a
 # result other than the packed bytes writes mark 0xee and stops.
 # MEASURE n, setup lines, entry.
-cat >bench.s <<EOF
+# bench_head PACKED: the cartridge's start, for a screen of PACKED bytes.
+bench_head() {
+cat <<EOF
         .module bench
         .globl  _screen
         .globl  _tilecut_unpack
@@ -66,7 +115,7 @@ cat >bench.s <<EOF
         DONE = 0xc002
         LCDC = 0xff40
         LY = 0xff44
-        PACKED = $packed
+        PACKED = $1
         .macro  MARKS n
         ld      a,#n
         ld      (MARK),a
@@ -110,6 +159,19 @@ cat >bench.s <<EOF
         ld      b,a
         CHECK
         .endm
+        ; The C function fn: the stream in pieces, between its marks.
+        .macro  PIECES fn
+        call    fn
+        ld      hl,#_pieces_stream
+        ld      a,(hl+)
+        ld      h,(hl)
+        sub     a,#<_screen
+        ld      c,a
+        ld      a,h
+        sbc     a,#>_screen
+        ld      b,a
+        CHECK
+        .endm
         ; The start of line l: LY leaves l, then comes back to it.
         .macro  LINE l, ?on, ?off
 on:     ldh     a,(#LY)
@@ -136,24 +198,47 @@ _main::
         jr      nz,1\$
         MARKS   4
 EOF
+}
+bench_head "$packed" >bench.s
 cat >bench_asm.s <<EOF
         .globl  _tilecut_unpack_vram
         .globl  _tilecut_stream_start, _tilecut_stream_unpack, _tilecut_stream_vram
+        .globl  _pieces_stream, _pieces_ram, _pieces_vram_off, _pieces_vram_0, _pieces_vram_144
         ONE_SHOT 5, _tilecut_unpack, 0xc100
         STREAM  7, _tilecut_stream_unpack, 0xc100
         ONE_SHOT 9, _tilecut_unpack_vram, 0x9800
+        PIECES  _pieces_ram
+        PIECES  _pieces_vram_off
         ; LCD on, the decoder started at line 0 and at line 144.
         ld      a,#0x91
         ldh     (#LCDC),a
         LINE    144
+EOF
+# With the LCD on, how long a call takes depends on where in a line each
+# of its checks of STAT falls, so the one-call entries start at $phases
+# points 4 clocks apart after the line's start (nops), each between marks
+# 100 + 16 * row + 2 * phase and the next, and the table gives the
+# slowest.
+phases=8
+r=0
+for spec in "ONE_SHOT _tilecut_unpack_vram 0" "STREAM _tilecut_stream_vram 0" \
+    "ONE_SHOT _tilecut_unpack_vram 144" "STREAM _tilecut_stream_vram 144"; do
+    # shellcheck disable=SC2086
+    set -- $spec
+    k=0
+    while [ "$k" -lt "$phases" ]; do
+        echo "        LINE    $3"
+        [ "$k" = 0 ] || printf '        .rept   %s\n        nop\n        .endm\n' "$k"
+        echo "        $1 $((100 + 16 * r + 2 * k)), $2, 0x9800"
+        k=$((k + 1))
+    done
+    r=$((r + 1))
+done >>bench_asm.s
+cat >>bench_asm.s <<EOF
         LINE    0
-        ONE_SHOT 11, _tilecut_unpack_vram, 0x9800
-        LINE    0
-        STREAM  13, _tilecut_stream_vram, 0x9800
+        PIECES  _pieces_vram_0
         LINE    144
-        ONE_SHOT 15, _tilecut_unpack_vram, 0x9800
-        LINE    144
-        STREAM  17, _tilecut_stream_vram, 0x9800
+        PIECES  _pieces_vram_144
 EOF
 cat >bench_c.s <<EOF
         ONE_SHOT 5, _tilecut_unpack, 0xc100
@@ -166,13 +251,17 @@ bad:    MARKS   0xee
         jr      bad
 EOF
 
-# cartridge NAME OBJECTS: builds NAME.gb and runs it; marks in NAME.marks.
+# cartridge NAME HEAD SCREEN OBJECTS: builds NAME.gb from HEAD (of
+# bench_head), bench_NAME.s, the screen's object SCREEN and OBJECTS, and
+# runs it; marks in NAME.marks.
 cartridge() {
     name=$1
-    shift
-    cat bench.s "bench_$name.s" bench_end.s >"$name.s"
+    head=$2
+    scr=$3
+    shift 3
+    cat "$head" "bench_$name.s" bench_end.s >"$name.s"
     sdasgb -o "$name.rel" "$name.s"
-    sdcc -msm83 --no-std-crt0 --code-loc 0x0150 --data-loc 0xC010 -o "$name.ihx" crt0.rel "$name.rel" screen.rel "$@"
+    sdcc -msm83 --no-std-crt0 --code-loc 0x0150 --data-loc 0xC010 -o "$name.ihx" crt0.rel "$name.rel" "$scr" "$@"
     makebin -Z "$name.ihx" "$name.gb"
     "$run_gb" -t "$name.gb" "$name.dump" >"$name.marks" || {
         echo "decoders_sm83.sh: the $name cartridge did not finish" >&2
@@ -180,12 +269,93 @@ cartridge() {
         exit 1
     }
     if grep -q '^mark 238 ' "$name.marks"; then
-        echo "decoders_sm83.sh: a decoder in the $name cartridge did not return $packed (bytes used)" >&2
+        echo "decoders_sm83.sh: a decoder in the $name cartridge did not return the packed bytes it should" >&2
         exit 1
     fi
 }
-cartridge asm unpack.rel unpack_vram.rel stream_start.rel stream_unpack.rel stream_vram.rel
-cartridge c header.rel
+decoders="unpack.rel unpack_vram.rel stream_start.rel stream_unpack.rel stream_vram.rel"
+# shellcheck disable=SC2086
+cartridge asm bench.s screen.rel pieces.rel $decoders
+cartridge c bench.s screen.rel header.rel
+
+# Screens of other packings, 32 x 30 each, from runs of the lengths given,
+# the tile changing at each run: single (1.00 cells a byte, every cell a
+# run), r125 (1, 1, 1, 2: 1.25), pairs (2.00), fours (4.00), and cut (one
+# cell, then runs of 4: a call of 32 or 100 cells then starts inside a
+# run and ends inside one). On each, the streams in calls of each of
+# budget_sizes cells, LCD off, between marks 40 and up; then with the
+# LCD on, from line 0, tilecut_unpack_vram in one call (mark 11) and
+# tilecut_stream_vram in $piece-cell pieces from C (mark 23).
+screens="single r125 pairs fours cut"
+# shellcheck disable=SC2086
+python3 - $screens <<'PY'
+import sys
+runs = {"single": [1], "r125": [1, 1, 1, 2], "pairs": [2], "fours": [4], "cut": [1] + [4] * 300}
+for name in sys.argv[1:]:
+    cells, k = [], 0
+    while len(cells) < 960:
+        for n in runs[name]:
+            cells += [1 + k % 2] * n
+            k += 1
+    open(name + ".map", "wb").write(bytes(cells[:960]).ljust(2048, b"\0"))
+PY
+budget_c() {
+    echo "void budget(void)"
+    echo "{"
+    j=0
+    for entry in tilecut_stream_unpack tilecut_stream_vram; do
+        case $entry in
+        *unpack) dst="(unsigned char *)0xC100" ;;
+        *) dst="(unsigned char *)0x9800" ;;
+        esac
+        for n in $budget_sizes; do
+            m=$((40 + 2 * j))
+            echo "    tilecut_stream_start(&pieces_stream, screen);"
+            at=0
+            k=0
+            while [ "$at" -lt "$cells" ] && [ "$k" -lt 24 ]; do
+                c=$n
+                [ $((cells - at)) -ge "$c" ] || c=$((cells - at))
+                echo "    MARK = $m; $entry(&pieces_stream, $dst + $at, $c); MARK = $((m + 1));"
+                at=$((at + c))
+                k=$((k + 1))
+            done
+            j=$((j + 1))
+        done
+    done
+    echo "}"
+}
+cat >bench_budget.s <<EOF
+        .globl  _budget, _pieces_stream, _pieces_vram_0, _tilecut_unpack_vram
+        call    _budget
+        ld      a,#0x91
+        ldh     (#LCDC),a
+        LINE    144
+        LINE    0
+        ONE_SHOT 11, _tilecut_unpack_vram, 0x9800
+        LINE    0
+        PIECES  _pieces_vram_0
+EOF
+for scr in $screens; do
+    mkdir "$scr.d"
+    (
+        cd "$scr.d"
+        "$tilecut" -c "../$scr.map" screen 0,0,32,30
+        sdcc -msm83 -c screen.c -o screen.rel
+        {
+            printf '#include "tilecut_unpack.h"\n#include "tilecut_sm83.h"\n#include "screen.h"\n'
+            printf '#define MARK (*(volatile unsigned char *)0xC003)\n'
+            printf 'tilecut_stream pieces_stream;\n'
+            pieces_c pieces_vram_0 tilecut_stream_vram "(unsigned char *)0x9800" 23
+            budget_c
+        } >budget.c
+        sdcc -msm83 -I. -I"$root/include" -I"$root/decoders/sm83" -c budget.c -o budget.rel
+        bench_head "$(grep -o '0x[0-9a-f][0-9a-f]' screen.c | wc -l)" >head.s
+    )
+    cp bench_budget.s "bench_$scr.s"
+    # shellcheck disable=SC2086
+    cartridge "$scr" "$scr.d/head.s" "$scr.d/screen.rel" "$scr.d/budget.rel" $decoders
+done
 
 # ticks NAME N: the emulator's ticks from mark N to mark N + 1, less a
 # mark's; clocks NAME N: the same in CPU clocks. libmgba counts the Game
@@ -197,6 +367,17 @@ ticks() {
 }
 clocks() {
     echo $(($(ticks "$1" "$2") / scale))
+}
+# slowest NAME ROW: the most clocks of the ROW's phases.
+slowest() {
+    most=0
+    k=0
+    while [ "$k" -lt "$phases" ]; do
+        c=$(clocks "$1" $((100 + 16 * $2 + 2 * k)))
+        [ "$c" -le "$most" ] || most=$c
+        k=$((k + 1))
+    done
+    echo "$most"
 }
 # bytes REL [FUNCTION]: the module's code, or the function's, in bytes.
 bytes() {
@@ -223,14 +404,17 @@ if [ $((scale * 4100)) != "$loop" ]; then
 fi
 echo "Game Boy decoders on the fixture screen: $cells cells from $packed packed bytes, $(sdcc -v | sed -n 's/^SDCC : [^ ]* \([0-9.]*\).*/sdcc \1/p') -msm83, libmgba $(dpkg-query -W -f '${Version}' libmgba-dev 2>/dev/null || echo '(version unknown)')."
 echo "Clocks (4.19 MHz) include loading the arguments, the call and the return; the known loop of 8 + 255 * 16 + 12 = 4100 took $loop of libmgba's ticks, $scale a clock."
-echo "Targets: tilecut_unpack at most $max_per_cell clocks a cell and $max_bytes bytes; with the LCD on, at most $max_frames frames for the screen."
+echo "Targets: tilecut_unpack at most $max_per_cell clocks a cell and $max_bytes bytes; tilecut_stream_unpack in $piece-cell pieces at most $max_piece_per_cell a cell; with the LCD on, at most $max_frames frames for the screen."
 echo
 echo "| decoder | LCD | clocks | per cell | frames | code bytes | target |"
 echo "|---|---|---:|---:|---:|---:|---|"
 # row NAME LCD CARTRIDGE MARK REL [FUNCTION] [KIND]; KIND: ram (the
 # cell and byte targets), on (the frame target), or none.
 row() {
-    t=$(clocks "$3" "$4")
+    case $4 in
+    row*) t=$(slowest "$3" "${4#row}") ;;
+    *) t=$(clocks "$3" "$4") ;;
+    esac
     b=$(bytes "$5" "${6:-}")
     per=$(awk -v t="$t" -v n="$cells" 'BEGIN { printf "%.2f", t / n }')
     fr=$(awk -v t="$t" 'BEGIN { printf "%.2f", t / 70224 }')
@@ -239,6 +423,7 @@ row() {
     ram) awk -v t="$t" -v n="$cells" -v m="$max_per_cell" -v b="$b" -v mb="$max_bytes" \
             'BEGIN { exit !(t <= m * n && b <= mb) }' && target=met || target=MISSED ;;
     on) awk -v f="$fr" -v m="$max_frames" 'BEGIN { exit !(f <= m) }' && target=met || target=MISSED ;;
+    piece) awk -v t="$t" -v n="$cells" -v m="$max_piece_per_cell" 'BEGIN { exit !(t <= m * n) }' && target=met || target=MISSED ;;
     esac
     [ "$target" != MISSED ] || missed=1
     printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$1" "$2" "$t" "$per" "$fr" "$b" "$target"
@@ -246,13 +431,73 @@ row() {
 row "header (C): tilecut_unpack, to RAM" off c 5 header.rel tilecut_unpack
 row "tilecut_unpack, to RAM" off asm 5 unpack.rel "" ram
 row "tilecut_stream_unpack, one call, to RAM" off asm 7 stream_unpack.rel
+row "tilecut_stream_unpack, $piece-cell pieces from C, to RAM" off asm 19 stream_unpack.rel "" piece
 row "tilecut_unpack_vram" off asm 9 unpack_vram.rel
-row "tilecut_unpack_vram, from line 0" on asm 11 unpack_vram.rel "" on
-row "tilecut_stream_vram, one call, from line 0" on asm 13 stream_vram.rel "" on
-row "tilecut_unpack_vram, from line 144" on asm 15 unpack_vram.rel "" on
-row "tilecut_stream_vram, one call, from line 144" on asm 17 stream_vram.rel "" on
+row "tilecut_stream_vram, $piece-cell pieces from C" off asm 21 stream_vram.rel
+row "tilecut_unpack_vram, from line 0" on asm row0 unpack_vram.rel "" on
+row "tilecut_stream_vram, one call, from line 0" on asm row1 stream_vram.rel "" on
+row "tilecut_unpack_vram, from line 144" on asm row2 unpack_vram.rel "" on
+row "tilecut_stream_vram, one call, from line 144" on asm row3 stream_vram.rel "" on
+row "tilecut_stream_vram, $piece-cell pieces from C, from line 0" on asm 23 stream_vram.rel "" on
+row "tilecut_stream_vram, $piece-cell pieces from C, from line 144" on asm 25 stream_vram.rel "" on
 echo
 echo "tilecut_stream_start: $(bytes stream_start.rel) bytes."
+
+# worst NAME MARK: the most clocks between MARK and MARK + 1, less a
+# mark's, over the cartridge's calls.
+worst() {
+    awk -v m="$2" -v s="$scale" '$1 == "mark" { at[$2] = $3
+            if ($2 == m + 1 && prev == m && $3 - pt > mx) mx = $3 - pt
+            prev = $2; pt = $3 }
+        END { print int((mx - (at[2] - at[1])) / s) }' "$1.marks"
+}
+echo
+echo "The streams' slowest call on the screens $screens, against a + b * N, the worst case on any screen (doc/sm83.md):"
+echo
+echo "| entry | cells a call | worst clocks | on screen | a + b * N | target |"
+echo "|---|---:|---:|---|---:|---|"
+j=0
+for entry in tilecut_stream_unpack tilecut_stream_vram; do
+    # shellcheck disable=SC2086
+    case $entry in
+    *unpack) set -- $budget_unpack ;;
+    *) set -- $budget_vram ;;
+    esac
+    for n in $budget_sizes; do
+        m=$((40 + 2 * j))
+        most=0
+        on=""
+        for scr in $screens; do
+            w=$(worst "$scr" "$m")
+            if [ "$w" -gt "$most" ]; then
+                most=$w
+                on=$scr
+            fi
+        done
+        limit=$(awk -v a="$1" -v b="$2" -v n="$n" 'BEGIN { printf "%d", a + b * n }')
+        if [ "$most" -le "$limit" ]; then target=met; else target=MISSED; missed=1; fi
+        echo "| $entry | $n | $most | $on | $limit | $target |"
+        j=$((j + 1))
+    done
+done
+echo
+echo "With the LCD on, from line 0, by packing (frames for the 960 cells):"
+echo
+echo "| screen | cells a byte | tilecut_unpack_vram, one call | tilecut_stream_vram, $piece-cell pieces from C |"
+echo "|---|---:|---:|---:|"
+for scr in fixture $screens; do
+    if [ "$scr" = fixture ]; then
+        name=asm
+        one=100                 # the first of the phases
+        n=$packed
+    else
+        name=$scr
+        one=11
+        n=$(grep -o '0x[0-9a-f][0-9a-f]' "$scr.d/screen.c" | wc -l)
+    fi
+    awk -v scr="$scr" -v n="$n" -v c="$cells" -v one="$(clocks "$name" "$one")" -v pcs="$(clocks "$name" 23)" \
+        'BEGIN { printf "| %s | %.2f | %.2f | %.2f |\n", scr, c / n, one / 70224, pcs / 70224 }'
+done
 if [ "$missed" != 0 ]; then
     echo "decoders_sm83.sh: a decoder missed its target" >&2
     exit 1

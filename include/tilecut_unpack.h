@@ -46,13 +46,14 @@
 #ifndef TILECUT_UNPACK_H
 #define TILECUT_UNPACK_H
 
-#if defined(__SDCC_z80) || defined(__SDCC_z180) || defined(__SDCC_z80n)
+#if defined(__SDCC_z80) || defined(__SDCC_z180) || defined(__SDCC_z80n) || defined(__SDCC_sm83)
 #if !__SDCCCALL
 /*
- * decoders/z80/ takes its arguments as __sdcccall(1) passes them. Built
- * with --sdcccall 0, a program calls these names instead, which only this
- * header's own functions define: linked with the hand-written decoders it
- * fails on an undefined _tilecut_..._sdcccall0, rather than hanging.
+ * decoders/z80/ and decoders/sm83/ take their arguments as __sdcccall(1)
+ * passes them. Built with --sdcccall 0, a program calls these names
+ * instead, which only this header's own functions define: linked with the
+ * hand-written decoders it fails on an undefined _tilecut_..._sdcccall0,
+ * rather than hanging.
  */
 #define tilecut_unpack tilecut_unpack_sdcccall0
 #define tilecut_unpack_port tilecut_unpack_port_sdcccall0
@@ -100,6 +101,24 @@ void tilecut_stream_unpack(tilecut_stream *s, unsigned char *dst, unsigned int c
 void tilecut_stream_port(tilecut_stream *s, volatile unsigned char *port, unsigned int count);
 
 unsigned int tilecut_unpack_port(volatile unsigned char *port, unsigned int count, const unsigned char *src);
+
+/*
+ * To the NES PPU's data port $2007: tilecut_unpack_ppu writes count cells
+ * of src there, as tilecut_unpack_port does, and tilecut_stream_ppu the
+ * next count cells of s, as tilecut_stream_port does. Under cc65 the
+ * hand-written decoders (tilecut_6502.lib) store to $2007 directly, a
+ * third faster than through a pointer, and this header's own are the port
+ * forms; elsewhere these names are the port forms, with port $2007.
+ */
+#ifdef __CC65__
+void tilecut_stream_ppu(tilecut_stream *s, unsigned int count);
+unsigned int tilecut_unpack_ppu(unsigned int count, const unsigned char *src);
+#else
+#define tilecut_stream_ppu(s, count) \
+    tilecut_stream_port((s), (volatile unsigned char *)0x2007, (count))
+#define tilecut_unpack_ppu(count, src) \
+    tilecut_unpack_port((volatile unsigned char *)0x2007, (count), (src))
+#endif
 
 #if defined(__SDCC_z80) || defined(__SDCC_z180) || defined(__SDCC_z80n)
 unsigned int tilecut_unpack_io(unsigned char port, unsigned int count, const unsigned char *src);
@@ -388,6 +407,18 @@ void tilecut_stream_port(tilecut_stream *s, volatile unsigned char *port, unsign
 #undef TILECUT_UNPACK_PUT_
 #endif
 }
+
+#ifdef __CC65__
+void tilecut_stream_ppu(tilecut_stream *s, unsigned int count)
+{
+    tilecut_stream_port(s, (volatile unsigned char *)0x2007, count);
+}
+
+unsigned int tilecut_unpack_ppu(unsigned int count, const unsigned char *src)
+{
+    return tilecut_unpack_port((volatile unsigned char *)0x2007, count, src);
+}
+#endif
 
 #if defined(__SDCC_z80) || defined(__SDCC_z180) || defined(__SDCC_z80n)
 /*

@@ -17,6 +17,6 @@
         .area   _CODE
 
 _tilecut_stream_unpack::
-        STREAM_ENTRY PUT_RAM_CELL
+        STREAM_RAM_BEGIN
         UNPACK_RAM
         STREAM_RETURN

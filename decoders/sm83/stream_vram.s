@@ -16,6 +16,6 @@
         .area   _CODE
 
 _tilecut_stream_vram::
-        STREAM_ENTRY PUT_VRAM_CELL
+        STREAM_VRAM_BEGIN
         UNPACK_VRAM
         STREAM_RETURN

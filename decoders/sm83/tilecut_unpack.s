@@ -26,11 +26,13 @@
 
 _tilecut_unpack::
         UNPACK_ENTRY
+        UNPACK_RAM_SETUP
         UNPACK_RAM
         UNPACK_RETURN
 
 _tilecut_unpack_vram::
         UNPACK_ENTRY
+        UNPACK_VRAM_SETUP
         UNPACK_VRAM
         UNPACK_RETURN
 
@@ -38,11 +40,11 @@ _tilecut_stream_start::
         STREAM_START
 
 _tilecut_stream_unpack::
-        STREAM_ENTRY PUT_RAM_CELL
+        STREAM_RAM_BEGIN
         UNPACK_RAM
         STREAM_RETURN
 
 _tilecut_stream_vram::
-        STREAM_ENTRY PUT_VRAM_CELL
+        STREAM_VRAM_BEGIN
         UNPACK_VRAM
         STREAM_RETURN

@@ -18,5 +18,6 @@
 
 _tilecut_unpack::
         UNPACK_ENTRY
+        UNPACK_RAM_SETUP
         UNPACK_RAM
         UNPACK_RETURN

@@ -20,5 +20,6 @@
 
 _tilecut_unpack_vram::
         UNPACK_ENTRY
+        UNPACK_VRAM_SETUP
         UNPACK_VRAM
         UNPACK_RETURN

@@ -10,7 +10,8 @@
 #           one file, in place of the library;
 # links:    a program that calls one entry links only that entry's
 #           module: the map holds no other entry, and the code grew by
-#           that module's size alone.
+#           that module's size alone; built with --sdcccall 0, a program
+#           calling the entries does not link.
 # sz80 exits 0 whatever happens, so everything is judged from its dumps.
 set -eu
 tilecut=$1
@@ -144,6 +145,34 @@ EOF2
         fi
         echo "run.sh: $entry links its module alone ($got bytes with the call)"
     done
+    # Built with --sdcccall 0, a program calling the five entries does not
+    # link: each name it calls is the entry's with _sdcccall0 after it.
+    {
+        echo '#include "screen.h"'
+        echo '#include "tilecut_unpack.h"'
+        echo '#include "tilecut_sm83.h"'
+        echo 'unsigned char buf[960];'
+        echo 'tilecut_stream st;'
+        echo 'void main(void) {'
+        echo '    tilecut_unpack(buf, 960, screen); tilecut_unpack_vram(buf, 960, screen);'
+        echo '    tilecut_stream_start(&st, screen);'
+        echo '    tilecut_stream_unpack(&st, buf, 960); tilecut_stream_vram(&st, buf, 960);'
+        echo '}'
+    } >call0.c
+    sdcc_sm83 --sdcccall 0 -c call0.c -o call0.rel
+    if sdcc_sm83 --no-std-crt0 --code-loc 0x200 --data-loc 0xa000 -o call0.ihx \
+        crt0.rel call0.rel screen.rel "$lib" >link0.log 2>&1; then
+        echo "run.sh: a program built with --sdcccall 0 linked with the library" >&2
+        exit 1
+    fi
+    for entry in tilecut_unpack tilecut_unpack_vram tilecut_stream_start tilecut_stream_unpack tilecut_stream_vram; do
+        grep -q "Undefined Global '_${entry}_sdcccall0'" link0.log || {
+            echo "run.sh: --sdcccall 0: no undefined _${entry}_sdcccall0 in the link's messages:" >&2
+            cat link0.log >&2
+            exit 1
+        }
+    done
+    echo "run.sh: built with --sdcccall 0, a program calling the five entries fails to link"
     ;;
 *)
     echo "run.sh: unknown mode $mode" >&2
