@@ -2,11 +2,15 @@
 ;; SDCC has none for the Game Boy: the entry at $0100, with the cartridge
 ;; header after it left to makebin -Z, then with interrupts off the work
 ;; RAM cleared, the C stack at its top, the C globals set up, and main.
+;; The vertical blank interrupt goes to the program's vblank(), a
+;; __critical __interrupt function (which returns with reti).
         .module crt0
-        .globl  _main
+        .globl  _main, _vblank
         .globl  l__INITIALIZER, s__INITIALIZER, s__INITIALIZED
 
         .area   _HEADER (ABS)
+        .org    0x0040          ; the vertical blank interrupt
+        jp      _vblank
         .org    0x0100
         nop
         jp      start

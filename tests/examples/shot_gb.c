@@ -1,21 +1,85 @@
 /*
- * Runs the Game Boy example under libmgba, without a boot ROM, for 60
- * frames (it needs a few to draw and show its screen), then writes the
- * 32 x 32 cells of the background map at $9800 in the form of tilecut's
- * plain listing, and the last frame as a binary PPM:
+ * Runs the Game Boy example under libmgba, without a boot ROM, and checks
+ * how it draws with the LCD on:
  *
- *     shot_gb ROM DUMP PICTURE
+ *     shot_gb [-b] ROM DUMP PICTURE MID_PICTURE REPORT
+ *
+ * Every write to video memory ($8000-$9FFF) made with the LCD on must
+ * fall outside mode 3, when the LCD reads that memory and drops writes
+ * (with -b, in mode 1, the vertical blank: for a program whose pieces
+ * are to fit in it), and every write to the sprites' memory (OAM,
+ * $FE00-$FE9F) in mode 0 or 1. The CPU's stores are watched one by one,
+ * with the LCD's mode at each, through libmgba's internal headers (which
+ * libmgba-dev installs). Sprite 0 must move on every frame once the
+ * program has turned the LCD on (before, from power-on, it shows what
+ * the boot ROM would leave). REPORT gets a line for each rule, "ok ..."
+ * or what broke it.
+ *
+ * After FRAMES frames it writes the 32 x 32 cells of the background map
+ * at $9800 to DUMP in the form of tilecut's plain listing and the last
+ * frame to PICTURE as a binary PPM; MID_PICTURE is the MID_FRAMES-th
+ * frame from the one in which the program turned the LCD on, with the box
+ * part drawn.
  *
  * Exits 1 when the ROM does not load or a file cannot be written.
  */
 #define GB_CORE_NAME "shot_gb"
 #include "gb_core.h"
 
+#include <mgba/internal/gb/gb.h>
+#include <mgba/internal/gb/io.h>
+#include <mgba/internal/sm83/sm83.h>
+
+#include <string.h>
+
 #define FRAMES 60
+#define MID_FRAMES 4
 /* The LCD's pixels: the top left of a frame buffer sized for the Super
    Game Boy's border. */
 #define LCD_W 160u
 #define LCD_H 144u
+
+/* What the watch on the CPU's stores counted. */
+static struct {
+    struct GB *gb;
+    void (*store8)(struct SM83Core *, uint16_t, int8_t);
+    int blank_only; /* -b */
+    unsigned long vram, vram_busy, oam, oam_busy;
+    int vram_line, oam_line; /* LY at the first write that broke the rule */
+    int lit;        /* the program turned the LCD on */
+} watch;
+
+static int lcd_on(const struct GB *gb)
+{
+    return gb->memory.io[GB_REG_LCDC] & 0x80;
+}
+
+/* In place of the core's store: counts, then stores. */
+static void watched_store8(struct SM83Core *cpu, uint16_t address, int8_t value)
+{
+    struct GB *gb = watch.gb;
+    int line = gb->memory.io[GB_REG_LY];
+    int busy;
+
+    if (address == 0xFF00u + GB_REG_LCDC && (value & 0x80)) {
+        watch.lit = 1;
+    }
+    if (lcd_on(gb)) {
+        if (address >= 0x8000 && address < 0xA000) {
+            ++watch.vram;
+            busy = watch.blank_only ? gb->video.mode != 1 : gb->video.mode == 3;
+            if (busy && watch.vram_busy++ == 0) {
+                watch.vram_line = line;
+            }
+        } else if (address >= 0xFE00 && address < 0xFEA0) {
+            ++watch.oam;
+            if (gb->video.mode >= 2 && watch.oam_busy++ == 0) {
+                watch.oam_line = line;
+            }
+        }
+    }
+    watch.store8(cpu, address, value);
+}
 
 static int write_dump(struct mCore *core, const char *path)
 {
@@ -60,28 +124,89 @@ static int write_picture(const color_t *frame, unsigned stride, const char *path
     return 0;
 }
 
+/* One line a rule; still is the number of frames, of shown, on which
+   sprite 0 stood where it was the frame before. */
+static int write_report(const char *path, int still, int shown)
+{
+    FILE *out = fopen(path, "w");
+
+    if (!out) {
+        perror(path);
+        return 1;
+    }
+    if (watch.vram == 0) {
+        fprintf(out, "no video memory write with the LCD on\n");
+    } else if (watch.vram_busy == 0) {
+        fprintf(out, "ok every video memory write with the LCD on %s (%lu writes)\n",
+                watch.blank_only ? "in the vertical blank" : "outside mode 3", watch.vram);
+    } else {
+        fprintf(out, "%lu of %lu video memory writes with the LCD on %s (the first at line %d)\n",
+                watch.vram_busy, watch.vram, watch.blank_only ? "outside the vertical blank" : "in mode 3",
+                watch.vram_line);
+    }
+    if (watch.oam_busy == 0) {
+        fprintf(out, "ok every OAM write with the LCD on in mode 0 or 1 (%lu writes)\n", watch.oam);
+    } else {
+        fprintf(out, "%lu of %lu OAM writes with the LCD on in mode 2 or 3 (the first at line %d)\n",
+                watch.oam_busy, watch.oam, watch.oam_line);
+    }
+    if (shown > 0 && still == 0) {
+        fprintf(out, "ok the sprite moved on every one of %d frames shown\n", shown);
+    } else {
+        fprintf(out, "the sprite stood still on %d of %d frames shown\n", still, shown);
+    }
+    if (fclose(out) != 0) {
+        perror(path);
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     struct mCore *core;
+    struct SM83Core *cpu;
     color_t *frame;
     unsigned width, height;
-    int i, status = 1;
+    int i, shown = 0, still = 0, status = 1;
+    unsigned char x, last_x = 0;
 
-    if (argc != 4) {
-        fprintf(stderr, "usage: shot_gb ROM DUMP PICTURE\n");
+    watch.blank_only = argc == 7 && strcmp(argv[1], "-b") == 0;
+    if (argc != 6 + watch.blank_only) {
+        fprintf(stderr, "usage: shot_gb [-b] ROM DUMP PICTURE MID_PICTURE REPORT\n");
         return 2;
     }
+    argv += watch.blank_only;
     core = gb_start(argv[1], &frame, &width, &height);
     if (!core) {
         return 1;
     }
     if (width < LCD_W || height < LCD_H) {
         fprintf(stderr, "shot_gb: the core's frame is %ux%u\n", width, height);
-    } else {
-        for (i = 0; i < FRAMES; ++i) {
-            core->runFrame(core);
+        gb_stop(core, frame);
+        return 1;
+    }
+    cpu = core->cpu;
+    watch.gb = core->board;
+    watch.store8 = cpu->memory.store8;
+    cpu->memory.store8 = watched_store8;
+
+    status = 0;
+    for (i = 0; i < FRAMES && !status; ++i) {
+        core->runFrame(core);
+        if (!watch.lit) {
+            continue;
         }
-        status = write_dump(core, argv[2]) || write_picture(frame, width, argv[3]);
+        x = watch.gb->video.oam.raw[1];
+        still += shown > 0 && x == last_x;
+        last_x = x;
+        if (++shown == MID_FRAMES) {
+            status = write_picture(frame, width, argv[4]);
+        }
+    }
+    if (!status) {
+        status = write_dump(core, argv[2]) || write_picture(frame, width, argv[3]) ||
+                 write_report(argv[5], still, shown - 1);
     }
     gb_stop(core, frame);
     return status;

@@ -1,76 +1,22 @@
-;; Start-up for the Game Boy test cartridges (32K ROM, no bank switching):
-;; the entry at $0100, with the cartridge header after it left to
-;; makebin -Z, then with interrupts off the work RAM cleared, the C stack
-;; at its top, the C globals set up, and main.
-;; The vertical blank and LCD status interrupts jump to hooks in RAM,
-;; VBLANK_HOOK ($C008) and STAT_HOOK ($C00B), which hold reti until a
-;; cartridge writes a jp to its handler there.
-        .module crt0
-        .globl  _main
-        .globl  l__INITIALIZER, s__INITIALIZER, s__INITIALIZED
+;; Start-up for the Game Boy test cartridges: the example's
+;; (examples/gb/crt0.s), with its vertical blank interrupt and the LCD
+;; status interrupt sent to hooks in RAM, VBLANK_HOOK ($C008) and
+;; STAT_HOOK ($C00B), which hold reti until a cartridge writes a jp to its
+;; handler there. The example's start-up clears work RAM, so the report
+;; at $C000 reads "not done" until main writes it; the cartridges'
+;; variables follow the report and the hooks (--data-loc 0xC010).
+        .include "../../../examples/gb/crt0.s"
 
         VBLANK_HOOK = 0xC008
         STAT_HOOK = 0xC00B
+        _vblank == VBLANK_HOOK  ; where the example's entry at $0040 jumps
 
-        .area   _HEADER (ABS)
-        .org    0x0040
-        jp      VBLANK_HOOK
-        .org    0x0048
+        .area   _STAT (ABS)
+        .org    0x0048          ; the LCD status interrupt
         jp      STAT_HOOK
-        .org    0x0100
-        nop
-        jp      start
-        ;; $0104-$014F: the header, written by makebin -Z.
 
-        ;; The order of the areas in memory: code and constants in ROM,
-        ;; then the variables in RAM.
-        .area   _HOME
-        .area   _CODE
-        .area   _INITIALIZER
+        ;; After the initial values, before main: both hooks reti.
         .area   _GSINIT
-        .area   _GSFINAL
-        .area   _DATA
-        .area   _INITIALIZED
-        .area   _BSS
-        .area   _HEAP
-
-        .area   _CODE
-start:
-        di
-        ;; All of work RAM ($C000-$DFFF) to 0: the variables without an
-        ;; initial value, and the report at $C000, which reads "not done"
-        ;; until main writes it.
-        ld      hl, #0xC000
-        xor     a, a
-1$:
-        ld      (hl+), a
-        bit     5, h            ; up to $E000
-        jr      z, 1$
-        ld      sp, #0xE000
         ld      a, #0xD9        ; reti
         ld      (VBLANK_HOOK), a
         ld      (STAT_HOOK), a
-        call    gsinit
-        call    _main
-halt:
-        jr      halt
-
-        ;; Copies in the initial values of the variables that have one;
-        ;; code the compiler puts in _GSINIT follows.
-        .area   _GSINIT
-gsinit:
-        ld      de, #l__INITIALIZER
-        ld      bc, #s__INITIALIZER
-        ld      hl, #s__INITIALIZED
-1$:
-        ld      a, d
-        or      a, e
-        jr      z, 2$
-        ld      a, (bc)
-        inc     bc
-        ld      (hl+), a
-        dec     de
-        jr      1$
-2$:
-        .area   _GSFINAL
-        ret
