@@ -427,7 +427,11 @@ row() {
     esac
     [ "$target" != MISSED ] || missed=1
     printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$1" "$2" "$t" "$per" "$fr" "$b" "$target"
+    figures="${figures}figure: $per clocks a cell ($1, LCD $2)
+figure: $fr frames a screen ($1, LCD $2, $cells cells)
+"
 }
+figures=""
 row "header (C): tilecut_unpack, to RAM" off c 5 header.rel tilecut_unpack
 row "tilecut_unpack, to RAM" off asm 5 unpack.rel "" ram
 row "tilecut_stream_unpack, one call, to RAM" off asm 7 stream_unpack.rel
@@ -440,6 +444,7 @@ row "tilecut_unpack_vram, from line 144" on asm row2 unpack_vram.rel "" on
 row "tilecut_stream_vram, one call, from line 144" on asm row3 stream_vram.rel "" on
 row "tilecut_stream_vram, $piece-cell pieces from C, from line 0" on asm 23 stream_vram.rel "" on
 row "tilecut_stream_vram, $piece-cell pieces from C, from line 144" on asm 25 stream_vram.rel "" on
+printf '%s' "$figures"
 echo
 echo "tilecut_stream_start: $(bytes stream_start.rel) bytes."
 

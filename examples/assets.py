@@ -14,11 +14,15 @@ Writes, for each machine in the form its program wants:
   nes/tiles.s     the CHR ROM's pattern table: 2 bit planes a tile
   gb/tiles.c      2 bits a pixel, the planes interleaved by row
   sg1000/tiles.c  1 bit a pixel (the colour table sets the colours)
+  msx/tiles.c     the same as sg1000/tiles.c
+  sms/tiles.c     4 bits a pixel, the planes interleaved by row (the
+                  palette the program loads sets the colours)
   c64/tiles.c     1 bit a pixel, a character set
-  nes/, gb/, sg1000/title.map  the sample map as it is
+  nes/, gb/, sg1000/, msx/, sms/title.map  the sample map as it is
   c64/title.map   the sample's 21 rows in the middle of a 40 x 25 text
                   screen, one row after the other (a C64 row is wider than
-                  a map row, so the program cuts one 1000-tile strip)
+                  a map row, so the program cuts one 1000-tile strip), and
+                  the sample's rows 40 to 63 (its boxes) where they are
 """
 import pathlib
 
@@ -133,12 +137,21 @@ def main():
     write("gb/tiles.c", c_array("tiles", gb, "tiles 0-%d, 2 bits a pixel" % (COUNT - 1)))
     write("sg1000/tiles.c", c_array("tiles", one_bit, "patterns 0-%d, 1 bit a pixel" % (COUNT - 1)))
     write("c64/tiles.c", c_array("tiles", one_bit, "characters 0-%d" % (COUNT - 1)))
+    write("msx/tiles.c", c_array("tiles", one_bit, "patterns 0-%d, 1 bit a pixel" % (COUNT - 1)))
+    # Master System: 32 bytes a tile, each row as its 4 plane bytes, plane
+    # k holding bit k of each pixel's colour.
+    sms = []
+    for colour, rows in ts:
+        for r in rows:
+            sms += [r if colour >> k & 1 else 0 for k in range(4)]
+    write("sms/tiles.c", c_array("tiles", sms, "tiles 0-%d, 4 bits a pixel" % (COUNT - 1)))
 
     title = sample.read_bytes()
-    for machine in ("nes", "gb", "sg1000"):
+    for machine in ("nes", "gb", "sg1000", "msx", "sms"):
         write(machine + "/title.map", title)
-    # 40 x 25: 2 empty rows above the title's 21, 4 empty columns left.
-    screen = bytearray(40 * 25)
+    # 40 x 25: 2 empty rows above the title's 21, 4 empty columns left;
+    # from the map's row 40 on (byte 1280), the sample's boxes.
+    screen = bytearray(40 * 25) + bytes(32 * 40 - 40 * 25) + title[32 * 40:]
     for row in range(21):
         screen[40 * (row + 2) + 4:40 * (row + 2) + 36] = title[32 * row:32 * row + 32]
     write("c64/title.map", bytes(screen))

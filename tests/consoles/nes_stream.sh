@@ -28,6 +28,9 @@ mame=$4
 lib=$5
 shift 5
 here="$src/tests/consoles"
+figures="$(cd "$(dirname "$tilecut")" && pwd)/figures/console_nes_stream_$decoder.txt"
+mkdir -p "${figures%/*}"
+rm -f "$figures"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -112,4 +115,7 @@ for run in "$@"; do
         cat diff.txt >&2
         exit 1
     fi
+    # Shown, and kept beside the tilecut built for bench/figures.py.
+    echo "figure: $cells cells a frame ($decoder stream from the NMI, $screen screen, every write in vertical blank)" |
+        tee -a "$figures"
 done

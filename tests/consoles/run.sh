@@ -33,7 +33,9 @@ rows=30
 } >want.txt
 
 cp "$here/$machine/main.c" .
-# The SG-1000's start-up is the example's; the others have their own.
+# The SG-1000's start-up is the example's; the others have their own (the
+# Game Boy's includes the example's, and is assembled where it is; the
+# NES's includes the example's from the source folder).
 if [ "$machine" = sg1000 ]; then
     cp "$src/examples/sg1000/crt0.s" .
 else
@@ -78,8 +80,9 @@ run_mame() {
 # shellcheck disable=SC2086
 case $machine in
 nes)
-    # cc65's nes.cfg and runtime, this folder's start-up and iNES header.
-    cl65 -t nes -O $inc $def -o test.nes crt0.s main.c screen.c ${asm:+tilecut_unpack.s}
+    # cc65's nes.cfg and runtime, the example's start-up and iNES header
+    # (nes/crt0.s includes it).
+    cl65 -t nes -O $inc $def --asm-include-dir "$src" -o test.nes crt0.s main.c screen.c ${asm:+tilecut_unpack.s}
     run_mame nes test.nes
     ;;
 sg1000)
@@ -95,7 +98,7 @@ sg1000)
     run_mame sg1000 test.sg
     ;;
 gb)
-    sdasgb -o crt0.rel crt0.s
+    sdasgb -o crt0.rel "$here/gb/crt0.s"
     sdcc -msm83 $inc $def -c main.c -o main.rel
     sdcc -msm83 -c screen.c -o screen.rel
     # Code after the cartridge header; variables after the report at $C000.
