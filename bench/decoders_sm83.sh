@@ -221,10 +221,10 @@ EOF
 # slowest.
 phases=8
 r=0
-for spec in "ONE_SHOT _tilecut_unpack_vram 0" "STREAM _tilecut_stream_vram 0" \
+for run in "ONE_SHOT _tilecut_unpack_vram 0" "STREAM _tilecut_stream_vram 0" \
     "ONE_SHOT _tilecut_unpack_vram 144" "STREAM _tilecut_stream_vram 144"; do
     # shellcheck disable=SC2086
-    set -- $spec
+    set -- $run
     k=0
     while [ "$k" -lt "$phases" ]; do
         echo "        LINE    $3"

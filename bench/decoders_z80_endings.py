@@ -193,8 +193,8 @@ def fixture(argv, msx=False):
     cells = sum((b >> 6) + 1 for b in packed)
     work = tempfile.mkdtemp()
     atexit.register(shutil.rmtree, work, True)
-    for spec in argv[2:]:
-        entry, over, budget, lo = spec.split(':')
+    for arg in argv[2:]:
+        entry, over, budget, lo = arg.split(':')
         over, budget, lo = int(over), int(budget), int(lo)
         fits = lambda n: over + fixture_call_max(obj, entry, packed, cells, n, work, msx) <= budget
         if fits(cells):
@@ -223,8 +223,8 @@ def main():
     atexit.register(shutil.rmtree, work, True)
     failed = False
     cases = [layout(list(range(1, 21)), 24, 4, 0), layout([132, 256], 124, 3, 124)]
-    for spec in argv[1:]:
-        entry, a, b, c = spec.split(':')
+    for arg in argv[1:]:
+        entry, a, b, c = arg.split(':')
         a, b, c = int(a), int(b), int(c)
         timed = 0
         over = None
