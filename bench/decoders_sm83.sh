@@ -25,7 +25,7 @@
 # With the LCD on, the one-call rows are the slowest of 8 starts 4 clocks
 # apart.
 # Exits 1 when tilecut_unpack takes more than 40 clocks a cell or 160
-# bytes, tilecut_stream_unpack in 32-cell pieces more than 49.1 a cell,
+# bytes, tilecut_stream_unpack in 32-cell pieces more than 48 a cell,
 # the LCD-on entries more than 2 frames for the fixture, or a stream call
 # more than its worst case.
 # Needs sdcc (sdasgb, sdar, makebin) and a build with libmgba-dev.
@@ -50,7 +50,7 @@ max_bytes=160
 max_frames=2
 # tilecut_stream_unpack in pieces of piece cells, called from C.
 piece=32
-max_piece_per_cell=49.1
+max_piece_per_cell=48
 # The worst case of a stream call of N cells, a + b * N clocks, on any
 # screen (doc/sm83.md works it out from the code), checked on the
 # screens below in calls of each of budget_sizes cells (at most 24 calls
