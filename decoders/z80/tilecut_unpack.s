@@ -409,6 +409,67 @@
         ret                     ; HL = s
         .endm
 
+; The whole of a stream to an I/O port, one byte a cell (tilecut_stream_io
+; and tilecut_stream_io_paced): HL = s, stack [return][port][count]. putn,
+; link, compact: FAST's, for the cells of a run after its first.
+        .macro  STREAM_IO  putn, link, compact
+        pop     de              ; return address
+        dec     sp
+        pop     af              ; A = port, one byte
+        pop     bc              ; count
+        push    de
+        ld      d,a
+81$:    inc     b
+        djnz    89$             ; 256 or more: in pieces (B as it was)
+        ld      a,c
+        sub     #4
+        ld      b,a             ; count - 4
+        jp      m,87$           ; below 4, or above 131
+        ld      e,(hl)
+        inc     hl
+        ld      a,(hl)
+        inc     hl
+        ld      c,d             ; C = port
+        ld      d,a             ; DE = src
+        ld      a,(hl)          ; cell
+        inc     hl
+        push    hl              ; s + 3, for the exit
+        ld      h,(hl)          ; left
+        ld      l,b             ; the count
+        ld      b,h
+        FAST    PUT_IO, putn, l, link, compact
+        ; Below 4: the same state read, into the last-cells loop.
+87$:    jr      nc,86$
+        ld      e,(hl)
+        inc     hl
+        ld      a,(hl)
+        inc     hl
+        ld      c,d
+        ld      d,a
+        ld      a,(hl)
+        inc     hl
+        push    hl
+        ld      h,(hl)
+        ld      l,b
+        ld      b,h
+        jp      35$
+86$:    ld      b,#0            ; 132 to 255: C holds the count still
+        ; 124 cells, then the rest (the stack: [92$][port in D][the rest]
+        ; [return address]).
+90$:    push    hl
+        ld      hl,#-124
+        add     hl,bc
+        ex      (sp),hl         ; the rest
+        push    de              ; D = port
+        ld      bc,#92$
+        push    bc
+        ld      bc,#124
+        jp      81$
+92$:    pop     de              ; a piece done, HL = s
+        pop     bc
+        jp      81$
+        .endm
+
 ; ---- unpack.s
 ; unsigned int tilecut_unpack(unsigned char *dst, unsigned int count,
 ;                             const unsigned char *src);
@@ -635,61 +696,7 @@ _tilecut_stream_port::
 ; HL = s, stack: [return][port][count].
         .area   _CODE
 _tilecut_stream_io::
-        pop     de              ; return address
-        dec     sp
-        pop     af              ; A = port, one byte
-        pop     bc              ; count
-        push    de
-        ld      d,a
-81$:    inc     b
-        djnz    89$             ; 256 or more: in pieces (B as it was)
-        ld      a,c
-        sub     #4
-        ld      b,a             ; count - 4
-        jp      m,87$           ; below 4, or above 131
-        ld      e,(hl)
-        inc     hl
-        ld      a,(hl)
-        inc     hl
-        ld      c,d             ; C = port
-        ld      d,a             ; DE = src
-        ld      a,(hl)          ; cell
-        inc     hl
-        push    hl              ; s + 3, for the exit
-        ld      h,(hl)          ; left
-        ld      l,b             ; the count
-        ld      b,h
-        FAST    PUT_IO, PUT_IO, l, LINK_NONE, 0
-        ; Below 4: the same state read, into the last-cells loop.
-87$:    jr      nc,86$
-        ld      e,(hl)
-        inc     hl
-        ld      a,(hl)
-        inc     hl
-        ld      c,d
-        ld      d,a
-        ld      a,(hl)
-        inc     hl
-        push    hl
-        ld      h,(hl)
-        ld      l,b
-        ld      b,h
-        jp      35$
-86$:    ld      b,#0            ; 132 to 255: C holds the count still
-        ; 124 cells, then the rest (the stack: [92$][port in D][the rest]
-        ; [return address]).
-90$:    push    hl
-        ld      hl,#-124
-        add     hl,bc
-        ex      (sp),hl         ; the rest
-        push    de              ; D = port
-        ld      bc,#92$
-        push    bc
-        ld      bc,#124
-        jp      81$
-92$:    pop     de              ; a piece done, HL = s
-        pop     bc
-        jp      81$
+        STREAM_IO  PUT_IO, LINK_NONE, 0
 
 ; ---- stream_io_paced.s
 ; void tilecut_stream_io_paced(tilecut_stream *s, unsigned char port,
@@ -698,61 +705,7 @@ _tilecut_stream_io::
 ; than 29 T-states apart. HL = s, stack: [return][port][count].
         .area   _CODE
 _tilecut_stream_io_paced::
-        pop     de              ; return address
-        dec     sp
-        pop     af              ; A = port, one byte
-        pop     bc              ; count
-        push    de
-        ld      d,a
-81$:    inc     b
-        djnz    89$             ; 256 or more: in pieces (B as it was)
-        ld      a,c
-        sub     #4
-        ld      b,a             ; count - 4
-        jp      m,87$           ; below 4, or above 131
-        ld      e,(hl)
-        inc     hl
-        ld      a,(hl)
-        inc     hl
-        ld      c,d             ; C = port
-        ld      d,a             ; DE = src
-        ld      a,(hl)          ; cell
-        inc     hl
-        push    hl              ; s + 3, for the exit
-        ld      h,(hl)          ; left
-        ld      l,b             ; the count
-        ld      b,h
-        FAST    PUT_IO, PUT_IO_PACED_H, l, LINK_PACED, 1
-        ; Below 4: the same state read, into the last-cells loop.
-87$:    jr      nc,86$
-        ld      e,(hl)
-        inc     hl
-        ld      a,(hl)
-        inc     hl
-        ld      c,d
-        ld      d,a
-        ld      a,(hl)
-        inc     hl
-        push    hl
-        ld      h,(hl)
-        ld      l,b
-        ld      b,h
-        jp      35$
-86$:    ld      b,#0            ; 132 to 255: C holds the count still
-        ; 124 cells, then the rest (the stack: [92$][port in D][the rest]
-        ; [return address]).
-90$:    push    hl
-        ld      hl,#-124
-        add     hl,bc
-        ex      (sp),hl         ; the rest
-        push    de              ; D = port
-        ld      bc,#92$
-        push    bc
-        ld      bc,#124
-        jp      81$
-92$:    pop     de              ; a piece done, HL = s
-        pop     bc
-        jp      81$
+        STREAM_IO  PUT_IO_PACED_H, LINK_PACED, 1
 
 ; ---- stream_io2.s
 ; void tilecut_stream_io2(tilecut_stream *s, unsigned char port,
