@@ -5,6 +5,7 @@
 #include <ctime>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "fail.h"
@@ -76,7 +77,12 @@ int run_main(int argc, char **argv) {
         break;
     }
     const time_t timer = std::time(nullptr);
-    return run_conversion(opt, timer, &err) ? 0 : report(err);
+    std::optional<InterruptHold> late_hold;
+    const int status = run_conversion(opt, timer, &err, &late_hold) ? 0 : report(err);
+    // An interrupt held off since the commit ends the run now, after the
+    // message that names what the commit left.
+    late_hold.reset();
+    return status;
 }
 
 }  // namespace

@@ -54,8 +54,21 @@ bool keep_earlier(const char *path, Earlier *e, std::string *stray, int *stray_e
             return true;
         if (errno == EEXIST)
             return false;
+        // A link that says there is no file is taken at its word only
+        // where the path is missing when looked at again: the earlier
+        // file must not go unkept on one wrong answer.
+        if (errno == ENOENT) {
+            bool present = true;
+            if (!path_present(path, &present))
+                return false;
+            if (!present) {
+                none = true;
+                errno = ENOENT;
+                return false;
+            }
+        }
         bool made = false;
-        if (errno != ENOENT && copy_file(path, name.c_str(), &made))
+        if (copy_file(path, name.c_str(), &made))
             return true;
         const int why = errno;
         if (made && !remove_file(name.c_str())) {
@@ -63,7 +76,6 @@ bool keep_earlier(const char *path, Earlier *e, std::string *stray, int *stray_e
             *stray_errno = errno;
         }
         errno = why;
-        none = why == ENOENT && !made;
         return false;
     });
     if (!e->keep.empty())
@@ -185,9 +197,12 @@ bool out_commit_pair(OutFile *first, OutFile *second, std::string *err) {
         else
             keep_errno = errno;
     }
-    // A kept file that could not be removed or put back is named in the
-    // message, and an interrupt must not remove it from now on.
-    untrack_temp(earlier.slot);
+    // A kept file that could not be put back is the earlier output's only
+    // copy, named in the message: an interrupt must not remove it from now
+    // on. One that only could not be removed is left for an interrupt to
+    // try again.
+    if (!(kept && back))
+        untrack_temp(earlier.slot);
     // Renames and removals on the disk, so that a crash cannot undo them
     // in part. After a refused rename, a failure here changes nothing the
     // message could say.

@@ -64,18 +64,29 @@ bool form_path(char (&path)[PATH_LEN], const char *varname, char suffix) {
 // path, and outputs that are folders (a rename could not replace them).
 // Where the system cannot say which file the map or an output is, the
 // run is refused too: taken for missing, an output could be the map.
+// On a file system that ignores case, an output spelled like the map but
+// for case is the map, whatever its device and inode numbers say.
 bool check_outputs(FILE *nfp, const char *namfile, const char *const paths[2], std::string *err) {
     FileId map_id;
     if (!stream_identity(nfp, &map_id))
         return fail_errno(err, "cannot read", namfile);
     for (int i = 0; i < 2; i++) {
+        // Opening such a name opens the device, whatever the folder.
+        if (const size_t len = device_name_length(paths[i]))
+            return fail(err, "cannot write %s: %.*s is the name of a device", paths[i],
+                        static_cast<int>(len), path_tail(paths[i]));
         FileId id;
         const PathKind kind = path_identity(paths[i], &id);
         if (kind == PATH_MISSING)
             continue;
         if (kind == PATH_UNKNOWN)
             return fail_errno(err, "cannot write", paths[i]);
-        if (id == map_id)
+        CaseMatch match = id == map_id ? CASE_SAME_FILE : CASE_OTHER_FILE;
+        if (kind == PATH_FILE && match == CASE_OTHER_FILE)
+            match = case_blind_match(nfp, namfile, paths[i]);
+        if (match == CASE_UNKNOWN)
+            return fail_errno(err, "cannot write", paths[i]);
+        if (match == CASE_SAME_FILE)
             return fail(err, "map file %s is the same file as output %s", namfile, paths[i]);
         if (kind == PATH_FOLDER) {
             errno = EISDIR;
@@ -136,7 +147,8 @@ ArgsResult parse_args(int argc, char **argv, Options *opt, std::string *err) {
     return parse_bounds(argv[optc], &opt->bounds, err) ? ARGS_RUN : ARGS_BAD;
 }
 
-bool run_conversion(const Options &opt, const time_t &timer, std::string *err) {
+bool run_conversion(const Options &opt, const time_t &timer, std::string *err,
+                    std::optional<InterruptHold> *late_hold) {
     const Bounds &b = opt.bounds;
     if (!rect_in_map(b))
         return fail(err, "rectangle %d,%d,%d,%d reaches outside the %d-byte map",
@@ -187,8 +199,10 @@ bool run_conversion(const Options &opt, const time_t &timer, std::string *err) {
                 errno = EIO;
             ok = fail_errno(err, "cannot write", failed->path);
         } else {
-            ok = out_close(&hout, err) && out_close(&cout, err) &&
-                 out_commit_pair(&hout, &cout, err);
+            ok = out_close(&hout, err) && out_close(&cout, err);
+            if (ok && late_hold)
+                late_hold->emplace();
+            ok = ok && out_commit_pair(&hout, &cout, err);
         }
     }
     // A temporary file that cannot be removed is named in the message.

@@ -3,8 +3,10 @@
 #define TILECUT_RUN_H
 
 #include <ctime>
+#include <optional>
 #include <string>
 
+#include "sysfile.h"
 #include "types.h"
 
 struct Options {
@@ -39,7 +41,11 @@ bool parse_bounds(char *text, Bounds *out, std::string *err);
 const char *usage_name(int argc, char **argv);
 
 // Converts the rectangle of the map into "<varname>.h" and "<varname>.c".
-// On failure sets *err and leaves every file as it was.
-bool run_conversion(const Options &opt, const time_t &timer, std::string *err);
+// On failure sets *err and leaves every file as it was. With late_hold,
+// interrupts are held off in it from the start of the commit on, for the
+// caller to let them in once the message is out: an interrupt in the
+// commit then cannot end the run before it names a file it left.
+bool run_conversion(const Options &opt, const time_t &timer, std::string *err,
+                    std::optional<InterruptHold> *late_hold = nullptr);
 
 #endif

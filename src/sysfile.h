@@ -2,6 +2,7 @@
 #ifndef TILECUT_SYSFILE_H
 #define TILECUT_SYSFILE_H
 
+#include <cstddef>
 #include <cstdio>
 
 // Which file a path or stream is, whatever the spelling of its path or the
@@ -26,6 +27,28 @@ PathKind path_identity(const char *path, FileId *id);
 // Which file an open stream reads. False with errno set.
 bool stream_identity(FILE *fp, FileId *id);
 
+enum CaseMatch { CASE_OTHER_FILE, CASE_SAME_FILE, CASE_UNKNOWN };
+
+// Whether path, which names a file, may be the file open on fp (opened as
+// fp_path) under a spelling that differs in case, as on a file system
+// that ignores case (vfat, exFAT; on Windows any). Device and inode cannot
+// say so there: through FUSE, each spelling of a name gets a number of its
+// own. Compares both paths made absolute, with symbolic links resolved;
+// where they match (may_fold_equal), CASE_SAME_FILE unless the folder
+// where they first differ holds both spellings as two entries, which only
+// a file system that tells case apart can. CASE_UNKNOWN, with errno set,
+// when the system cannot say.
+CaseMatch case_blind_match(FILE *fp, const char *fp_path, const char *path);
+
+// Sets *present to whether path names anything (a symbolic link itself,
+// not what it names). False with errno set when the system cannot say.
+bool path_present(const char *path, bool *present);
+
+// On Windows, where the file name of path is a device's (CON, NUL, COM1,
+// ...) with any extension, so that opening it opens the device: the
+// length of the device's name at the start of path_tail(path). Else 0.
+size_t device_name_length(const char *path);
+
 // The folder part of path, up to and including its last separator; empty
 // for a path in the current folder.
 const char *path_tail(const char *path);
@@ -44,8 +67,9 @@ bool copy_permissions(FILE *fp, const char *like);
 // Makes to, which must not exist (EEXIST), a copy of the file at from:
 // its bytes, permissions and modification time (a symbolic link: one to
 // the same target), written through to the disk. For file systems that
-// cannot give a file a second name. False with errno set; *made says
-// whether to was made all the same, for the caller to remove.
+// cannot give a file a second name. False with errno set, also where the
+// time cannot be given to the copy; *made says whether to was made all
+// the same, for the caller to remove.
 bool copy_file(const char *from, const char *to, bool *made);
 
 // Renames from to to, replacing a file of that name. False with errno set.

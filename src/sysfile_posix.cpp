@@ -1,6 +1,7 @@
 // The file-system operations and interrupt handling on POSIX systems.
 #include "sysfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,7 +11,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "names.h"
 #include "types.h"
 
 namespace {
@@ -127,6 +130,80 @@ bool stream_identity(FILE *fp, FileId *id) {
     return true;
 }
 
+namespace {
+
+// Whether the folder holds an entry of each of the two names, exactly as
+// spelled. False with errno set when it cannot be read.
+bool holds_both(const std::string &folder, const std::string &a, const std::string &b,
+                bool *both) {
+    DIR *dir = opendir(folder.c_str());
+    if (!dir)
+        return false;
+    bool seen_a = false;
+    bool seen_b = false;
+    errno = 0;
+    while (const struct dirent *e = readdir(dir)) {
+        seen_a = seen_a || a == e->d_name;
+        seen_b = seen_b || b == e->d_name;
+    }
+    const int e = errno;
+    closedir(dir);
+    errno = e;
+    *both = seen_a && seen_b;
+    return e == 0;
+}
+
+}  // namespace
+
+CaseMatch case_blind_match(FILE *fp, const char *fp_path, const char *path) {
+    // Only a file's bytes can be lost to a rename over it; a device or a
+    // pipe read as the map is no name's only copy.
+    struct stat st;
+    if (fstat(fileno(fp), &st) != 0)
+        return CASE_UNKNOWN;
+    if (!S_ISREG(st.st_mode))
+        return CASE_OTHER_FILE;
+    char real_a[PATH_MAX];
+    char real_b[PATH_MAX];
+    if (!realpath(fp_path, real_a) || !realpath(path, real_b))
+        return CASE_UNKNOWN;
+    const std::string a = real_a;
+    const std::string b = real_b;
+    if (!may_fold_equal(a, b))
+        return CASE_OTHER_FILE;
+    if (a == b)
+        return CASE_SAME_FILE;
+    // The first component where the spellings differ; the folder before
+    // it is spelled alike in both, so it is one folder. Separators line
+    // up in paths that may_fold_equal matches, but characters outside
+    // ASCII may take another number of bytes, so each path is cut at its
+    // own separator.
+    size_t start = 0;
+    for (size_t i = 0; i <= a.size() && a[i] == b[i]; i++)
+        if (a[i] == '/')
+            start = i + 1;
+    const size_t end_a = a.find('/', start);
+    const size_t end_b = b.find('/', start);
+    const std::string name_a = a.substr(start, end_a == std::string::npos ? end_a : end_a - start);
+    const std::string name_b = b.substr(start, end_b == std::string::npos ? end_b : end_b - start);
+    bool both = false;
+    if (!holds_both(start > 1 ? a.substr(0, start - 1) : "/", name_a, name_b, &both))
+        return CASE_UNKNOWN;
+    return both ? CASE_OTHER_FILE : CASE_SAME_FILE;
+}
+
+bool path_present(const char *path, bool *present) {
+    struct stat st;
+    if (lstat(path, &st) == 0) {
+        *present = true;
+        return true;
+    }
+    *present = false;
+    return is_missing(errno);
+}
+
+size_t device_name_length(const char *) { return 0; }
+
 FILE *create_new(const char *path) {
     // 0666 here, less the umask, is what a plain create gives.
     int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -206,12 +283,16 @@ bool copy_file(const char *from, const char *to, bool *made) {
             break;
     }
     ok = ok && set_mode(out, st.st_mode & 0777);
-    if (ok) {
-        // The time too, so that a header put back is not newer than what
-        // was built from it. A file system that keeps no times is no
-        // reason to refuse.
-        const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        futimens(out, times);
+    // The time too, so that a header put back is not newer than what was
+    // built from it, and a build tool does not take it for new. Where the
+    // time cannot be set, the copy will do only if it has the time already.
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (ok && futimens(out, times) != 0) {
+        const int e = errno;
+        struct stat got;
+        ok = fstat(out, &got) == 0 && got.st_mtim.tv_sec == st.st_mtim.tv_sec &&
+             got.st_mtim.tv_nsec == st.st_mtim.tv_nsec;
+        errno = e;
     }
     ok = ok && fsync(out) == 0;
     int e = errno;

@@ -8,6 +8,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+
+#include "names.h"
 
 namespace {
 
@@ -39,6 +42,34 @@ int errno_of(DWORD code) {
     case ERROR_NOT_SUPPORTED:
     case ERROR_INVALID_FUNCTION:
         return EPERM;
+    case ERROR_CALL_NOT_IMPLEMENTED:
+        return ENOSYS;
+    case ERROR_INVALID_HANDLE:
+        return EBADF;
+    case ERROR_INVALID_PARAMETER:
+    case ERROR_BAD_PATHNAME:
+        return EINVAL;
+    case ERROR_DIRECTORY:
+        return ENOTDIR;
+    case ERROR_DIR_NOT_EMPTY:
+        return ENOTEMPTY;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return EMFILE;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    case ERROR_BUSY:
+    case ERROR_PATH_BUSY:
+    case ERROR_BUSY_DRIVE:
+        return EBUSY;
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return ELOOP;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+        return EPIPE;
+    case ERROR_NOT_READY:
+    case ERROR_DEV_NOT_EXIST:
+        return ENXIO;
     default:
         return EIO;
     }
@@ -62,7 +93,56 @@ bool set_attributes(HANDLE h, DWORD attrs) {
     return SetFileInformationByHandle(h, FileBasicInfo, &info, sizeof info) != 0;
 }
 
+// Sets the attributes of the open file to those it has with the bits of
+// want that a program can set, unless it has them already: a file system
+// that keeps no attributes (FAT under wine, which turns this into an
+// fchmod) may refuse any change, and then attributes that match are no
+// reason to fail.
+bool match_attributes(HANDLE h, DWORD want) {
+    const DWORD settable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                           FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(h, &info))
+        return false;
+    if ((info.dwFileAttributes & settable) == (want & settable))
+        return true;
+    // FILE_ATTRIBUTE_NORMAL is only valid alone; set_attributes gives it
+    // where nothing else is left.
+    return set_attributes(h, (info.dwFileAttributes & ~(settable | FILE_ATTRIBUTE_NORMAL)) |
+                                 (want & settable));
+}
+
+bool set_write_time(HANDLE h, const LARGE_INTEGER &when) {
+    FILETIME ft;
+    ft.dwLowDateTime = when.LowPart;
+    ft.dwHighDateTime = static_cast<DWORD>(when.HighPart);
+    return SetFileTime(h, nullptr, nullptr, &ft) != 0;
+}
+
 HANDLE handle_of(FILE *fp) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(fp))); }
+
+// The path of the open file as the system resolves it (absolute, links
+// followed), in UTF-8. False with the Windows error set.
+bool final_path(HANDLE h, std::string *out) {
+    wchar_t small[MAX_PATH + 8];
+    std::wstring big;
+    const wchar_t *text = small;
+    DWORD len = GetFinalPathNameByHandleW(h, small, MAX_PATH + 8, FILE_NAME_NORMALIZED);
+    if (len >= MAX_PATH + 8) {
+        big.resize(len);
+        len = GetFinalPathNameByHandleW(h, &big[0], len, FILE_NAME_NORMALIZED);
+        text = big.c_str();
+    }
+    if (len == 0)
+        return false;
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(len), nullptr, 0,
+                                      nullptr, nullptr);
+    if (n <= 0)
+        return false;
+    out->assign(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(len), &(*out)[0], n, nullptr, nullptr);
+    return true;
+}
 
 bool handle_identity(HANDLE h, FileId *id, bool *folder) {
     BY_HANDLE_FILE_INFORMATION info;
@@ -148,6 +228,65 @@ bool stream_identity(FILE *fp, FileId *id) {
     return false;
 }
 
+CaseMatch case_blind_match(FILE *fp, const char *, const char *path) {
+    // Windows paths ignore case: two whose resolved spellings fold alike
+    // name one file, whatever identities a file system without stable
+    // ones (FAT through FUSE, under wine) hands out.
+    HANDLE map = handle_of(fp);
+    if (map == INVALID_HANDLE_VALUE) {
+        errno = EBADF;
+        return CASE_UNKNOWN;
+    }
+    HANDLE h = CreateFileA(path, FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        errno = errno_of(GetLastError());
+        return CASE_UNKNOWN;
+    }
+    std::string a;
+    std::string b;
+    const bool known = final_path(map, &a) && final_path(h, &b);
+    errno = errno_of(GetLastError());
+    CloseHandle(h);
+    if (!known)
+        return CASE_UNKNOWN;
+    return may_fold_equal(a, b) ? CASE_SAME_FILE : CASE_OTHER_FILE;
+}
+
+bool path_present(const char *path, bool *present) {
+    *present = GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+    if (*present)
+        return true;
+    const DWORD code = GetLastError();
+    errno = errno_of(code);
+    return is_missing(code);
+}
+
+size_t device_name_length(const char *path) {
+    // The name up to its first dot, without the spaces Windows drops:
+    // CON, PRN, AUX, NUL, COM0 to COM9, LPT0 to LPT9 (and with the
+    // superscript digits 1, 2 and 3 of the ANSI code page, 0xB9, 0xB2 and
+    // 0xB3), CONIN$, CONOUT$.
+    const char *name = path_tail(path);
+    size_t len = std::strcspn(name, ".");
+    while (len > 0 && name[len - 1] == ' ')
+        len--;
+    char upper[8] = {0};
+    if (len < 3 || len > 7)
+        return 0;
+    for (size_t i = 0; i < len; i++)
+        upper[i] = static_cast<char>(name[i] >= 'a' && name[i] <= 'z' ? name[i] - 'a' + 'A' : name[i]);
+    static const char *const NAMES[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (const char *n : NAMES)
+        if (std::strcmp(upper, n) == 0)
+            return len;
+    const unsigned char last = static_cast<unsigned char>(upper[3]);
+    const bool port = len == 4 && (std::strncmp(upper, "COM", 3) == 0 || std::strncmp(upper, "LPT", 3) == 0) &&
+                      ((last >= '0' && last <= '9') || last == 0xB9 || last == 0xB2 || last == 0xB3);
+    return port ? len : 0;
+}
+
 FILE *create_new(const char *path) {
     // Shared for deletion, so that the console handler can remove the file
     // while it is still open here.
@@ -229,11 +368,12 @@ bool copy_file(const char *from, const char *to, bool *made) {
         }
     }
     // Its times and attributes (read-only among them) last, once the bytes
-    // are on the disk.
+    // are on the disk; the attributes only where they differ.
     FILE_BASIC_INFO basic;
     ok = ok && FlushFileBuffers(out) &&
          GetFileInformationByHandleEx(in, FileBasicInfo, &basic, sizeof basic) &&
-         SetFileInformationByHandle(out, FileBasicInfo, &basic, sizeof basic);
+         set_write_time(out, basic.LastWriteTime) &&
+         match_attributes(out, basic.FileAttributes);
     const DWORD code = GetLastError();
     CloseHandle(out);
     CloseHandle(in);
@@ -248,15 +388,29 @@ bool replace_file(const char *from, const char *to) {
         return true;
     DWORD code = GetLastError();
     // Windows refuses to replace a read-only file; its read-only attribute
-    // has been given to the new one already.
+    // has been given to the new one already. The attribute belongs to the
+    // file, not to this name: where another name (the hard link that keeps
+    // the earlier output for a put-back) still holds the file, it gets the
+    // attribute back through the handle once the name is replaced.
     const DWORD attrs = GetFileAttributesA(to);
     if (code == ERROR_ACCESS_DENIED && attrs != INVALID_FILE_ATTRIBUTES &&
-        (attrs & FILE_ATTRIBUTE_READONLY) && !(attrs & FILE_ATTRIBUTE_DIRECTORY) &&
-        SetFileAttributesA(to, attrs & ~FILE_ATTRIBUTE_READONLY)) {
-        if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING))
-            return true;
-        code = GetLastError();
-        SetFileAttributesA(to, attrs);
+        (attrs & FILE_ATTRIBUTE_READONLY) && !(attrs & FILE_ATTRIBUTE_DIRECTORY)) {
+        HANDLE h = CreateFileA(to, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+        BY_HANDLE_FILE_INFORMATION info;
+        if (h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &info) &&
+            set_attributes(h, attrs & ~FILE_ATTRIBUTE_READONLY)) {
+            const bool moved = MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+            code = GetLastError();
+            if (!moved || info.nNumberOfLinks > 1)
+                set_attributes(h, attrs);
+            CloseHandle(h);
+            if (moved)
+                return true;
+        } else if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+        }
     }
     errno = errno_of(code);
     return false;

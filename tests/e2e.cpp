@@ -94,8 +94,11 @@ RunResult run_tool(const std::string &dir, const std::vector<std::string> &args,
     if (pid == 0) {
         if (dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0 || chdir(dir.c_str()) != 0)
             _exit(127);
-        close(out[0]);
-        close(err[0]);
+        // Only as standard output and error: a process the run leaves
+        // behind (a FUSE driver) would otherwise hold the pipes open.
+        for (int fd : {out[0], err[0], out[1], err[1]})
+            if (fd > 2)
+                close(fd);
         umask(static_cast<mode_t>(opt.umask));
         // Interrupts as a user's shell hands them over, whatever the test
         // runner was started with.

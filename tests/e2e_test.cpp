@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -315,6 +317,11 @@ TEST_P(EndToEnd, RefusedRunsChangeNothing) {
     std::string map = counting_map();
     map[5 + 32 * 3] = 64;
     const std::string long_name(258, 'n');  // "<name>.c" is 260 characters, one too many
+    // A file name of 256 bytes, over the 255 that file systems allow; wine
+    // takes it for missing.
+    const std::string long_file(254, 'n');
+    const std::string long_file_message = "cannot write " + long_file + ".c: File name too long\n";
+    const std::string long_file_windows = "cannot write " + long_file + ".h: No such file or directory\n";
     const Refusal cases[] = {
         {"map missing", none, {"gone.bin", "t", "0,0,1,1"},
          "cannot open gone.bin: No such file or directory\n", nullptr, {}},
@@ -348,6 +355,8 @@ TEST_P(EndToEnd, RefusedRunsChangeNothing) {
         {"name too long", none, {"map.bin", long_name, "0,0,1,1"},
          "name nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn... is too long: output paths are limited to 259 characters\n",
          nullptr, {}},
+        {"file name too long", none, {"map.bin", long_file, "0,0,1,1"}, long_file_message.c_str(),
+         long_file_windows.c_str(), {}},
         {"packing a cell of 64", none, {"-c", "map.bin", "t", "0,0,32,8"},
          "cannot pack the cell at column 5, row 3 of map.bin: value 0x40 is over 0x3f\n", nullptr, {}},
     };
@@ -436,25 +445,216 @@ class BindMount {
 };
 
 TEST_P(EndToEnd, SecondOutputRefusedPutsTheFirstBack) {
-    if (windows())
-        GTEST_SKIP() << "bind mounts are Linux's";
+    // Under wine too, which runs on Linux: the put-back of a read-only
+    // earlier header keeps it read-only, and with its time.
     if (geteuid() != 0)
         GTEST_SKIP() << "a bind mount needs root";
-    for (const bool earlier_header : {true, false}) {
-        const char *what = earlier_header ? "with an earlier header" : "without an earlier header";
+    const struct {
+        const char *what;
+        bool earlier_header;
+        mode_t mode;
+    } cases[] = {
+        {"with an earlier header", true, 0644},
+        {"with a read-only earlier header", true, 0444},
+        {"without an earlier header", false, 0},
+    };
+    for (const auto &c : cases) {
         TempDir dir;
         write_file(dir / "map.bin", counting_map());
         write_file(dir / "t.c", "earlier source");
         write_file(dir / "other.c", "mounted over the source");
-        if (earlier_header)
+        if (c.earlier_header) {
             write_file(dir / "t.h", "earlier header");
+            chmod((dir / "t.h").c_str(), c.mode);
+            const struct timespec times[2] = {{1577836800, 0}, {1577836800, 0}};
+            utimensat(AT_FDCWD, (dir / "t.h").c_str(), times, 0);
+        }
         BindMount busy(dir / "other.c", dir / "t.c");
         ASSERT_TRUE(busy.ok()) << "mount: " << std::strerror(errno);
         const auto before = snapshot(dir.path());
         RunResult r = run(dir.path(), {"map.bin", "t", "0,0,32,2"});
-        EXPECT_EQ(r.status, 1) << what;
-        EXPECT_EQ(r.err, "tilecut: cannot write t.c: Device or resource busy\n") << what;
-        EXPECT_EQ(snapshot(dir.path()), before) << what;
+        EXPECT_EQ(r.status, 1) << c.what;
+        // Wine reports the busy name as a refused access.
+        EXPECT_EQ(r.err, windows() ? "tilecut: cannot write t.c: Permission denied\n"
+                                   : "tilecut: cannot write t.c: Device or resource busy\n")
+            << c.what;
+        EXPECT_EQ(snapshot(dir.path()), before) << c.what;
+        struct stat st;
+        if (c.earlier_header && stat((dir / "t.h").c_str(), &st) == 0) {
+            EXPECT_EQ(st.st_mtime, 1577836800) << c.what;
+        }
+    }
+}
+
+TEST_P(EndToEnd, DeviceNamesRefusedOnWindows) {
+    // Opening such a name, with any extension, in any folder, opens the
+    // device; the message says so.
+    if (!windows())
+        GTEST_SKIP() << "only Windows reserves device names";
+    const struct {
+        const char *name;
+        const char *message;
+    } cases[] = {
+        {"CON", "cannot write CON.c: CON is the name of a device"},
+        {"nul", "cannot write nul.c: nul is the name of a device"},
+        {"COM1", "cannot write COM1.c: COM1 is the name of a device"},
+        {"AUX", "cannot write AUX.c: AUX is the name of a device"},
+        {"PRN", "cannot write PRN.c: PRN is the name of a device"},
+        {"s/LPT1", "cannot write s/LPT1.c: LPT1 is the name of a device"},
+        {"CONIN$", "cannot write CONIN$.c: CONIN$ is the name of a device"},
+        {"con.x", "cannot write con.x.c: con is the name of a device"},
+    };
+    for (const auto &c : cases) {
+        TempDir dir;
+        write_file(dir / "map.bin", counting_map());
+        mkdir((dir / "s").c_str(), 0755);
+        const auto before = snapshot(dir.path());
+        RunResult r = run(dir.path(), {"map.bin", c.name, "0,0,1,1"});
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.err, std::string("tilecut: ") + c.message + "\n");
+        EXPECT_EQ(snapshot(dir.path()), before) << c.name;
+    }
+    // Names that only begin like one are files.
+    TempDir dir;
+    write_file(dir / "map.bin", counting_map());
+    RunResult r = run(dir.path(), {"map.bin", "COMA", "0,0,1,1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// Runs a shell script in dir: status and output.
+RunResult shell(const std::string &dir, const std::string &script) {
+    RunOptions opt;
+    opt.command = {"sh", "-c", script};
+    return run_tool(dir, {}, opt);
+}
+
+// A file system that ignores case, as USB sticks and SD cards carry them,
+// mounted through FUSE on the folder "fs" of a fresh folder: exFAT
+// (exfat-fuse, on a loop device) or FAT (fusefat). These drivers give each
+// spelling of a name an inode number of its own. Needs root, /dev/fuse
+// and the drivers; skip() says what is missing.
+class CaseBlindMount {
+  public:
+    explicit CaseBlindMount(const std::string &kind) {
+        if (geteuid() != 0) {
+            skip_ = "mounting needs root";
+            return;
+        }
+        if (access("/dev/fuse", R_OK | W_OK) != 0) {
+            skip_ = "no /dev/fuse";
+            return;
+        }
+        const std::string make =
+            kind == "exfat"
+                ? "command -v mkfs.exfat && command -v mount.exfat-fuse && command -v losetup || exit 3; "
+                  "truncate -s 8M img && mkfs.exfat img && loop=$(losetup -f --show img) || exit 4; "
+                  "echo $loop >loop; mkdir fs && mount.exfat-fuse $loop fs"
+                : "command -v mkfs.fat && command -v fusefat || exit 3; "
+                  "truncate -s 8M img && mkfs.fat img && mkdir fs && fusefat -o rw+ img fs";
+        // The tools that make file systems are in sbin, which a user's
+        // PATH may leave out.
+        const RunResult r = shell(dir_.path(), "exec >/dev/null 2>&1; PATH=$PATH:/usr/sbin:/sbin; " + make);
+        if (r.status == 3)
+            skip_ = kind == "exfat" ? "apt-get install exfat-fuse exfatprogs" : "apt-get install fusefat dosfstools";
+        else if (r.status == 4)
+            skip_ = "no loop device for the exFAT image";
+        else if (r.status != 0)
+            skip_ = "the " + kind + " mount failed (FUSE refused here?)";
+    }
+    ~CaseBlindMount() {
+        shell(dir_.path(), "exec >/dev/null 2>&1; PATH=$PATH:/usr/sbin:/sbin; umount fs || fusermount -u fs; "
+                           "[ -f loop ] && losetup -d $(cat loop); true");
+    }
+    CaseBlindMount(const CaseBlindMount &) = delete;
+    CaseBlindMount &operator=(const CaseBlindMount &) = delete;
+
+    const std::string &skip() const { return skip_; }
+    std::string root() const { return dir_.path(); }
+    std::string path() const { return dir_ / "fs"; }
+
+  private:
+    TempDir dir_;
+    std::string skip_;
+};
+
+TEST_P(EndToEnd, MapUnderAnotherCaseOnCaseBlindMounts) {
+    // An output spelled like the map but for case is the map there; with
+    // the folder in another case too, and reached through a symbolic link
+    // from outside the mount. Each is refused with the map untouched.
+    const struct {
+        const char *map;
+        std::vector<std::string> args;
+        const char *message;
+    } cases[] = {
+        {"fs/OUT.C", {"fs/OUT.C", "fs/out", "0,0,32,64"},
+         "map file fs/OUT.C is the same file as output fs/out.c"},
+        {"fs/Map.C", {"-c", "fs/Map.C", "fs/map", "0,0,1,1"},
+         "map file fs/Map.C is the same file as output fs/map.c"},
+        {"fs/tile.h", {"fs/tile.h", "fs/TILE", "0,0,1,1"},
+         "map file fs/tile.h is the same file as output fs/TILE.h"},
+        {"fs/Sub/OUT.C", {"fs/Sub/OUT.C", "fs/sub/out", "0,0,1,1"},
+         "map file fs/Sub/OUT.C is the same file as output fs/sub/out.c"},
+        {"fs/Sub/OUT.C", {"fs/Sub/OUT.C", "in/out", "0,0,1,1"},
+         "map file fs/Sub/OUT.C is the same file as output in/out.c"},
+    };
+    std::string skipped;
+    for (const char *kind : {"exfat", "vfat"}) {
+        CaseBlindMount fs(kind);
+        if (!fs.skip().empty()) {
+            skipped += std::string(skipped.empty() ? "" : "; ") + kind + ": " + fs.skip();
+            std::cerr << "skipped on " << kind << ": " << fs.skip() << "\n";
+            continue;
+        }
+        mkdir((fs.path() + "/Sub").c_str(), 0755);
+        ASSERT_EQ(symlink("fs/SUB", (fs.root() + "/in").c_str()), 0);
+        for (const auto &c : cases) {
+            write_file(fs.root() + "/" + c.map, counting_map());
+            const auto before = snapshot(fs.path());
+            RunResult r = run(fs.root(), c.args);
+            EXPECT_EQ(r.status, 1) << kind << ": " << c.message;
+            EXPECT_EQ(r.err, std::string("tilecut: ") + c.message + "\n") << kind;
+            EXPECT_EQ(snapshot(fs.path()), before) << kind << ": " << c.message;
+            EXPECT_EQ(read_file(fs.root() + "/" + c.map), counting_map()) << kind << ": " << c.message;
+            unlink((fs.root() + "/" + c.map).c_str());
+        }
+        // Outputs of other names are written, and written again over the
+        // earlier pair, where neither hard links nor modes are kept.
+        write_file(fs.path() + "/OUT.C", counting_map());
+        for (const char *rect : {"0,0,1,1", "1,0,2,1"}) {
+            RunResult r = run(fs.path(), {"OUT.C", "t", rect});
+            EXPECT_EQ(r.status, 0) << kind << ": " << r.err;
+            EXPECT_EQ(r.err, "") << kind;
+        }
+        const std::string src = output(fs.path() + "/t.c");
+        EXPECT_EQ(src, expected_source("t", time_line(src), "0x01,0x02,\n")) << kind;
+        EXPECT_EQ(snapshot(fs.path()).size(), 4u) << kind;  // OUT.C, Sub and the pair
+    }
+    if (skipped.find("exfat") != std::string::npos && skipped.find("vfat") != std::string::npos)
+        GTEST_SKIP() << skipped;
+}
+
+TEST_P(EndToEnd, NamesDifferingInCaseAreTwoFilesWhereCaseCounts) {
+    // Both spellings are entries of their folder: two files. Windows takes
+    // them for one name, and refuses.
+    TempDir dir;
+    write_file(dir / "Map.c", counting_map());
+    write_file(dir / "map.c", "earlier source");
+    mkdir((dir / "Sub").c_str(), 0755);
+    mkdir((dir / "sub").c_str(), 0755);
+    write_file(dir / "Sub/OUT.C", counting_map());
+    write_file(dir / "sub/out.c", "earlier source");
+    for (const auto &args : {std::vector<std::string>{"Map.c", "map", "1,0,2,1"},
+                             std::vector<std::string>{"Sub/OUT.C", "sub/out", "1,0,2,1"}}) {
+        RunResult r = run(dir.path(), args);
+        if (windows()) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err.rfind("tilecut: map file " + args[0] + " is the same file as output ", 0), 0u)
+                << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(read_file(dir / (args[1] + ".c")).find("{\n0x01,0x02,\n};"), std::string::npos);
+        EXPECT_EQ(read_file(dir / args[0]), counting_map());
     }
 }
 

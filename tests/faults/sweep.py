@@ -2,7 +2,7 @@
 """Fails the tool's steps one at a time, and some in pairs, and checks the
 folder each run leaves:
 
-    sweep.py TILECUT FAILALLOC_SO [syscalls|commit|kills|checks|alloc]
+    sweep.py TILECUT FAILALLOC_SO [syscalls|commit|kills|checks|alloc|doubles]
 
 syscalls: the outputs are on the disk before they take their names, and
           the folder after; then each system call that the run makes after
@@ -10,7 +10,10 @@ syscalls: the outputs are on the disk before they take their names, and
           time it is made, with each error of ERRORS, with and without an
           earlier pair of outputs in the folder (strace -e inject).
 commit:   two calls of the commit fail together, every pair of them, also
-          where the folder has no hard links.
+          where the folder has no hard links, or a link says wrongly that
+          the earlier file is gone; and a SIGTERM on entry to each call of
+          the commit, with each other call failing: the run gives its
+          message, then ends by the signal.
 kills:    the run is killed (SIGKILL) on entry to each of its calls, with
           hard links and where they are refused: the folder must hold
           both outputs, as the earlier pair, the new pair, or the new
@@ -21,8 +24,12 @@ checks:   the checks that refuse a run (the map named as an output, under
           copy of an earlier file's mode, with each of the run's stat calls
           failing in turn: a check the system cannot answer refuses the
           run, and the map is never written, nor an earlier mode dropped.
-          Also a file system that cannot change modes, and the reason and
-          the file that failed writes are reported with.
+          Also a file system that cannot change modes, the reason and
+          the file that failed writes are reported with, and a map and
+          an output whose names differ only in case where case counts,
+          with each call of the checks failing in turn.
+doubles:  the pairs of faults that once broke a run, each as it was
+          found (DOUBLES).
 alloc:    each allocation of the run fails in turn (FAILALLOC_SO, an
           LD_PRELOAD library that fails the Nth one), and each with every
           one after it; then the run starts under address-space limits
@@ -32,7 +39,8 @@ After each run, either the run worked (status 0, nothing on standard
 error, the new pair), or it failed (status 1, one line on standard error,
 and the folder as the message says: the earlier pair, or no outputs where
 there was none, unless the message says which outputs are new; every other
-file in the folder named in the message). The map never changes. Exits 77
+file in the folder named in the message). The map never changes, and an
+earlier output that is there afterwards has its time. Exits 77
 when strace cannot trace here (no ptrace), so that CTest shows it skipped.
 """
 import os
@@ -56,6 +64,9 @@ START = re.compile(r"^rt_sigaction\(SIGXFSZ,")
 CALL = re.compile(r"^(\w+)\(")
 RECT_EARLIER = "0,0,4,4"
 RECT_NEW = "8,5,18,3"
+# The modification time of an earlier pair: a copy of an earlier output
+# that comes back with the time of the run would look new to a build tool.
+EARLIER_TIME = 1577836800
 
 tool = os.path.abspath(sys.argv[1])
 failalloc = os.path.abspath(sys.argv[2])
@@ -130,6 +141,8 @@ class Scenario:
             status, err = run(self.base, ["m.map", "t", RECT_EARLIER])
             assert status == 0 and not err, err
             self.old_c, self.old_h, _ = pair(self.base)
+            for name in ("t.c", "t.h"):
+                os.utime(os.path.join(self.base, name), (EARLIER_TIME, EARLIER_TIME))
         else:
             for name in ("t.c", "t.h"):
                 os.remove(os.path.join(self.base, name))
@@ -148,10 +161,18 @@ class Scenario:
         shutil.rmtree(folder)
         return order
 
-    def check(self, label, inject=(), env_extra=None, limits=()):
+    def check(self, label, inject=(), env_extra=None, limits=(), signalled=False):
+        """With signalled, the run may be sent SIGTERM in its commit: then
+        it ends by the signal once it has given its message, if it has
+        one, and the folder is judged as that of a run that ended by
+        itself (a run the signal never reached ends by itself)."""
         folder = self.fresh()
         status, err = run(folder, ["m.map", "t", RECT_NEW], inject, env_extra, limits=limits)
+        if signalled and status == -15:
+            status = 1 if err else 0
         found = self.judge(folder, status, err)
+        if found and signalled and status == 0:
+            status = 1  # or a failed run whose message was lost
         if found and status == 1 and not err and any(f.startswith("write:") for f in inject):
             # The failed write may have been the message's own: again, with
             # the message read from the trace.
@@ -240,8 +261,20 @@ class Scenario:
             states = [(self.old_c, self.new_h)]
         for want_c, want_h in states:
             if same_listing(c, want_c) and same_listing(h, want_h):
-                return None
+                return self.earlier_times(folder)
         return "the outputs are not what the message says"
+
+    def earlier_times(self, folder):
+        """An earlier output left in place, or put back, keeps its time."""
+        for name in ("t.c", "t.h"):
+            path = os.path.join(folder, name)
+            if not os.path.exists(path):
+                continue
+            with open(path, "rb") as f:
+                earlier = same_listing(f.read(), getattr(self, "old_" + name[-1]))
+            if earlier and os.stat(path).st_mtime != EARLIER_TIME:
+                return "the earlier %s is there with another time" % name
+        return None
 
     def close(self):
         shutil.rmtree(self.base)
@@ -314,8 +347,9 @@ def sweep_syscalls(s):
 
 
 def sweep_commit(s):
-    # The commit, as it runs where hard links work and where they do not.
-    bases = [[], ["linkat:error=EPERM"]]
+    # The commit, as it runs where hard links work, where they do not, and
+    # where a link says wrongly that the earlier file is gone.
+    bases = [[], ["linkat:error=EPERM"], ["linkat:error=ENOENT"]]
     for base in bases:
         order = s.calls(base)
         names = [name for name, _ in order]
@@ -330,6 +364,14 @@ def sweep_commit(s):
                 else:
                     faults = ["%s:error=EIO:when=%d" % (a, na), "%s:error=EIO:when=%d" % (b, nb)]
                 s.check("%s; %s #%d and %s #%d fail" % (base or "links", a, na, b, nb), base + faults)
+        # A signal on entry to one call of the commit, and another call
+        # failing, before or after it.
+        for a, na in commit:
+            for b, nb in commit:
+                if a != b:
+                    s.check("%s; SIGTERM on %s #%d, %s #%d fails" % (base or "links", a, na, b, nb),
+                            base + ["%s:signal=SIGTERM:when=%d" % (a, na), "%s:error=EIO:when=%d" % (b, nb)],
+                            signalled=True)
 
 
 # Hard links refused, as on vfat or exFAT (EPERM) or, for a file of
@@ -496,12 +538,14 @@ def check_modes():
 def check_reasons():
     """A failed write is reported with the reason the system gave and the
     name of the file it was for, also where it fails inside the listing
-    with nothing left to flush at the end (a rectangle of empty rows)."""
+    with nothing left to flush at the end (a rectangle of empty rows);
+    so is a map that cannot be opened for want of memory."""
     rows = "0,0,0,100000"
     args = ["m.map", "t", rows]
     probe = new_folder(lambda d: None)
     writes = [n for name, n in traced_calls(probe, args) if name == "write"]
     syncs = [n for name, n in traced_calls(probe, args) if name == "fsync"]
+    opens = [n for name, n in traced_calls(probe, args) if name == "openat"]
     shutil.rmtree(probe)
     # The header is written first, whole, then the source.
     cases = [
@@ -517,6 +561,9 @@ def check_reasons():
          "cannot write t.h: Disk quota exceeded"),
         ("a quota at the source's flush", ["fsync:error=EDQUOT:when=%d" % syncs[1]], [],
          "cannot write t.c: Disk quota exceeded"),
+        # The system's reason, not the tool's "out of memory".
+        ("no memory to open the map", ["openat:error=ENOMEM:when=%d" % opens[0]], [],
+         "cannot open m.map: Cannot allocate memory"),
     ]
     for what, inject, limits, message in cases:
         for setup in (lambda d: None, earlier_pair(0o644)):
@@ -528,10 +575,81 @@ def check_reasons():
             shutil.rmtree(folder)
 
 
+def check_case_probe():
+    """Where case counts, a map and an output whose names differ only in
+    case are two files, told apart by the folder that holds both names.
+    With each call made before the first temporary file failing in turn,
+    the run works or is refused; the map is never written."""
+    args = ["Sub/M.c", "sub/m", RECT_NEW]
+
+    def setup(folder):
+        for sub in ("Sub", "sub"):
+            os.mkdir(os.path.join(folder, sub))
+        write(folder, "Sub/M.c", map_bytes())
+        write(folder, "sub/m.c", b"earlier source")
+    probe = new_folder(setup)
+    trace = os.path.join(tempfile.gettempdir(), "tilecut-probe-%d.trace" % os.getpid())
+    status, err = run(probe, args, trace=trace)
+    if (status, err) != (0, ""):
+        problems.append("names that differ in case where case counts: status %d, stderr %r" % (
+            status, err))
+    seen = {}
+    calls = []
+    started = False
+    with open(trace) as f:
+        for line in f:
+            m = CALL.match(line)
+            if not m:
+                continue
+            if "O_EXCL" in line:
+                break
+            started = started or bool(START.match(line))
+            seen[m.group(1)] = seen.get(m.group(1), 0) + 1
+            if started and m.group(1) not in NOT_FILE_CALLS:
+                calls.append((m.group(1), seen[m.group(1)]))
+    os.remove(trace)
+    shutil.rmtree(probe)
+    for name, n in calls:
+        for error in ("EIO", "EACCES", "ENOENT"):
+            folder = new_folder(setup)
+            before = folder_state(os.path.join(folder, "Sub"))
+            status, err = run(folder, args, ["%s:error=%s:when=%d" % (name, error, n)])
+            if folder_state(os.path.join(folder, "Sub")) != before or \
+                    not ((status, err) == (0, "") or (status == 1 and one_line(err))):
+                problems.append("names that differ in case, %s #%d fails with %s: status %d, "
+                                "stderr %r" % (name, n, error, status, err))
+            shutil.rmtree(folder)
+
+
 def sweep_checks():
     check_refusals()
+    check_case_probe()
     check_modes()
     check_reasons()
+
+
+# The pairs of faults that once broke a run: what they did, and the faults.
+DOUBLES = [
+    # A link that says the earlier header is not there, though the check
+    # before it saw it, and then the source refused its name: the header
+    # was removed with the new one.
+    ("a link that finds no file, then a refused rename",
+     ["linkat:error=ENOENT", "rename:error=EBUSY:when=2"]),
+    # With links refused, a copy of the earlier header whose time could not
+    # be set came back, after a refused rename, stamped with the run's.
+    ("links refused, a time that cannot be set, then a refused rename",
+     ["linkat:error=EPERM", "utimensat:error=EIO", "rename:error=EBUSY:when=2"]),
+    # A signal in the commit, and every removal failing: the run ended by
+    # the signal before its message named the copy it could not remove.
+    ("a signal in the commit, and removals that fail",
+     ["linkat:signal=TERM", "unlink:error=EIO"]),
+]
+
+
+def sweep_doubles(s):
+    """Each pair of DOUBLES over the scenario, judged as any run."""
+    for what, inject in DOUBLES:
+        s.check(what, inject, signalled=any(":signal=" in f for f in inject))
 
 
 def sweep_alloc(s):
@@ -583,7 +701,7 @@ def main():
         sweep_checks()
     else:
         sweep = {"syscalls": sweep_syscalls, "commit": sweep_commit, "kills": sweep_kills,
-                 "alloc": sweep_alloc}[what]
+                 "alloc": sweep_alloc, "doubles": sweep_doubles}[what]
         for earlier in (True, False):
             s = Scenario(earlier)
             try:
