@@ -21,7 +21,8 @@
 # and a page crossing of the packed bytes, for counts from 1 to 131;
 # fails when one costs more than its formula.
 #   bench/decoders_6502.sh [TILECUT]     (default: build/tilecut)
-# Needs cc65 (apt-get install cc65).
+# Needs cc65 (apt-get install cc65); the PC Engine's entries, bench/pce.sh,
+# MAME too.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 tilecut=$(cd "$(dirname "${1:-$top/build/tilecut}")" && pwd)/$(basename "${1:-$top/build/tilecut}")
@@ -162,7 +163,13 @@ printf '#define TILECUT_UNPACK_IMPLEMENTATION\n#include "tilecut_unpack.h"\n' >i
 cc65 -t sim6502 -O -I"$top/include" -o impl.s impl.c
 ca65 -o impl.o impl.s
 cl65 -t sim6502 -c -o screen.o screen.c
-ca65 -g -o asm.o "$top/decoders/6502/tilecut_unpack.s"
+# The one-file form of the entries measured below, in the order the
+# build writes them (decoders/6502/CMakeLists.txt): each entry's bytes run
+# up to the next one's.
+cmake -D CPU=6502 -D OUT=tilecut_unpack.s \
+    -D MODULES="unpack;unpack_port;stream_start;stream_unpack;stream_port;unpack_ppu;stream_ppu" \
+    -P "$top/cmake/tilecutOneFile.cmake"
+ca65 -g -o asm.o tilecut_unpack.s
 for d in 1 2 3 4 5 6 7 8 9 10 11 12; do
     cl65 -t sim6502 -O -I. -I"$top/include" -DDECODER=$d -c -o bench$d.o bench.c
 done
@@ -590,4 +597,13 @@ for row in "tilecut_unpack:$a_ram_bytes" "tilecut_unpack_zp:$a_ram_zp_bytes" \
     "tilecut_unpack_port:$a_port_bytes" "tilecut_unpack_port_zp:$a_port_zp_bytes"; do
     over "${row##*:}" 160 && miss "asm ${row%%:*}" "${row##*:} bytes"
 done
+# The PC Engine's entries, timed in MAME (sim65 does not count the
+# HuC6280's cycles): bench/pce.sh, with its own targets.
+mame=$(command -v mame || echo /usr/games/mame)
+if [ -x "$mame" ]; then
+    echo
+    sh "$top/bench/pce.sh" "$tilecut" "$mame" || status=1
+else
+    echo "decoders_6502.sh: no MAME (apt-get install mame): the PC Engine's entries are not timed"
+fi
 exit $status

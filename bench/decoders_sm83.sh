@@ -21,13 +21,16 @@
 # byte, and runs cut at every call), each stream's slowest call of each
 # of several sizes, against the worst case on any screen that
 # doc/sm83.md works out from the code, and the LCD-on frames by packing.
+# Last, the screen of single cells with the LCD on, tilecut_stream_vram
+# in 32-cell pieces from C, started at every M-cycle of the frame: the
+# slowest start is the frames a screen on any screen.
 # Code bytes: the module's _CODE, or the C function's, from the symbols.
 # With the LCD on, the one-call rows are the slowest of 8 starts 4 clocks
 # apart.
 # Exits 1 when tilecut_unpack takes more than 40 clocks a cell or 160
 # bytes, tilecut_stream_unpack in 32-cell pieces more than 48 a cell,
-# the LCD-on entries more than 2 frames for the fixture, or a stream call
-# more than its worst case.
+# the LCD-on entries more than 2 frames for the fixture, a stream call
+# more than its worst case, or the slowest start more than 3.06 frames.
 # Needs sdcc (sdasgb, sdar, makebin) and a build with libmgba-dev.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,6 +51,9 @@ done
 max_per_cell=40
 max_bytes=160
 max_frames=2
+# With the LCD on, single cells in pieces from C, the slowest start:
+# frames for the screen (doc/sm83.md).
+max_frames_any=3.06
 # tilecut_stream_unpack in pieces of piece cells, called from C.
 piece=32
 max_piece_per_cell=48
@@ -357,6 +363,59 @@ for scr in $screens; do
     cartridge "$scr" "$scr.d/head.s" "$scr.d/screen.rel" "$scr.d/budget.rel" $decoders
 done
 
+# With the LCD on, the time for the screen depends on where the drawing
+# starts: where in the lines its checks of STAT fall, and on which of its
+# lines the vertical blanks' free time comes. On single cells, the
+# slowest packing (a check of STAT for every cell), tilecut_stream_vram
+# in $piece-cell pieces from C starts at every M-cycle (4 clocks) of the
+# frame: at lines 1 to 151 (LINE L) and 0 to 121 nops after, "L:K", and
+# at line 152 and 0 to 349 nops after, for lines 152, 153 and 0 (LY reads
+# 153 for an M-cycle only, then 0 for the rest of line 153, so LINE can
+# find neither line's start). A line is 114 M-cycles; the 8 more cover
+# the up to 32 clocks by which LINE's loop sees a line late, so that the
+# starts of one line reach those of the next. The slowest of them is the
+# figure for any screen (max_frames_any).
+# sweep NAME START...: the starts in cartridges of 50 (a run takes up to
+# 4.05 frames, and run_gb allows 300), NAME_1, NAME_2, ...; then, for each
+# start in order, "L:K TICKS" (the mark's cost taken off) in NAME.runs.
+sweep() {
+    sweep_name=$1
+    shift
+    : >"$sweep_name.runs"
+    sweep_part=0
+    while [ $# -gt 0 ]; do
+        sweep_part=$((sweep_part + 1))
+        sweep_these=""
+        {
+            echo "        .globl  _pieces_vram_0, _pieces_stream"
+            echo "        ld      a,#0x91"
+            echo "        ldh     (#LCDC),a"
+            sweep_n=0
+            while [ $# -gt 0 ] && [ "$sweep_n" -lt 50 ]; do
+                echo "        LINE    ${1%:*}"
+                [ "${1#*:}" = 0 ] || printf '        .rept   %s\n        nop\n        .endm\n' "${1#*:}"
+                echo "        PIECES  _pieces_vram_0"
+                sweep_these="$sweep_these $1"
+                sweep_n=$((sweep_n + 1))
+                shift
+            done
+        } >"bench_${sweep_name}_$sweep_part.s"
+        # shellcheck disable=SC2086
+        cartridge "${sweep_name}_$sweep_part" single.d/head.s single.d/screen.rel single.d/budget.rel $decoders
+        # pieces_vram_0 writes mark 23, then 24 after its last call.
+        awk '$1 == "mark" { at[$2] = $3; if ($2 == 23) t = $3; else if ($2 == 24) d[++n] = $3 - t }
+            END { for (i = 1; i <= n; i++) print d[i] - (at[2] - at[1]) }' "${sweep_name}_$sweep_part.marks" >ticks.txt
+        [ "$(wc -l <ticks.txt)" = "$sweep_n" ] || {
+            echo "decoders_sm83.sh: ${sweep_name}_$sweep_part made $(wc -l <ticks.txt) runs of $sweep_n" >&2
+            exit 1
+        }
+        # shellcheck disable=SC2086
+        printf '%s\n' $sweep_these | paste -d ' ' - ticks.txt >>"$sweep_name.runs"
+    done
+}
+# shellcheck disable=SC2046
+sweep starts $(awk 'BEGIN { for (l = 1; l < 153; l++) for (k = 0; k < (l < 152 ? 122 : 350); k++) print l ":" k }')
+
 # ticks NAME N: the emulator's ticks from mark N to mark N + 1, less a
 # mark's; clocks NAME N: the same in CPU clocks. libmgba counts the Game
 # Boy's time in ticks of 8.39 MHz (2 a clock at single speed): the known
@@ -503,6 +562,22 @@ for scr in fixture $screens; do
     awk -v scr="$scr" -v n="$n" -v c="$cells" -v one="$(clocks "$name" "$one")" -v pcs="$(clocks "$name" 23)" \
         'BEGIN { printf "| %s | %.2f | %.2f | %.2f |\n", scr, c / n, one / 70224, pcs / 70224 }'
 done
+
+# The starts swept above: the slowest and the fastest.
+starts=$(wc -l <starts.runs)
+sort -k2,2n starts.runs >runs.txt
+# shellcheck disable=SC2046
+set -- $(tail -n 1 runs.txt) $(head -n 1 runs.txt)
+slowest_clocks=$(($2 / scale))
+fr=$(awk -v t="$slowest_clocks" 'BEGIN { printf "%.2f", t / 70224 }')
+per_frame=$(awk -v t="$slowest_clocks" -v n="$cells" 'BEGIN { printf "%d", n * 70224 / t }')
+echo
+echo "With the LCD on, single cells, tilecut_stream_vram in $piece-cell pieces from C, from $starts starts (every M-cycle of"
+echo "the frame): the slowest at line ${1%:*} and ${1#*:} nops, $slowest_clocks clocks, $fr frames ($per_frame cells a frame),"
+echo "against at most $max_frames_any; the fastest at line ${3%:*} and ${3#*:} nops, $(($4 / scale)) clocks."
+awk -v f="$fr" -v m="$max_frames_any" 'BEGIN { exit !(f <= m) }' || missed=1
+echo "figure: $fr frames a screen (tilecut_stream_vram, $piece-cell pieces from C, LCD on, single cells, the slowest of $starts starts, $cells cells)"
+echo "figure: $per_frame cells a frame (tilecut_stream_vram, $piece-cell pieces from C, LCD on, single cells, the slowest of $starts starts)"
 if [ "$missed" != 0 ]; then
     echo "decoders_sm83.sh: a decoder missed its target" >&2
     exit 1

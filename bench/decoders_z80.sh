@@ -19,8 +19,9 @@
 # cells a frame that fit on any screen in the vertical blank (SG-1000,
 # Master System and Game Gear) and with the display on; for the MSX,
 # whose Z80 waits at each opcode fetch, msx_figures.py gives the budgets
-# and figures, measured on openMSX too. It exits 1 when tilecut_unpack, tilecut_unpack_port
-# or tilecut_unpack_io of decoders/z80/tilecut_unpack.s takes more than
+# and figures, measured on openMSX too; decoders_z80_attr.sh the entries
+# that take each cell's flags from a second array. It exits 1 when tilecut_unpack, tilecut_unpack_port
+# or tilecut_unpack_io of the one-file form tilecut_unpack.s takes more than
 # 40 T-states a cell or more than 160 bytes, when tilecut_stream_unpack,
 # tilecut_stream_port or tilecut_stream_io in pieces of 32 takes more
 # than 40 T-states a cell, tilecut_stream_io_paced more than 58 or
@@ -75,7 +76,9 @@ sdcc -mz80 -c title.c -o title.rel
 printf '#define TILECUT_UNPACK_IMPLEMENTATION\n#include "tilecut_unpack.h"\n' >header.c
 # shellcheck disable=SC2086
 sdcc -mz80 $inc -c header.c -o header.rel
-sdasz80 -plosgffw asm.rel "$root/decoders/z80/tilecut_unpack.s"
+# The one-file form, as the build writes it from the modules.
+cmake -D CPU=z80 -D OUT=tilecut_unpack.s -P "$root/cmake/tilecutOneFile.cmake"
+sdasz80 -plosgffw asm.rel tilecut_unpack.s
 cp "$root/decoders/z80/sink_example.c" sink.c
 # shellcheck disable=SC2086
 sdcc -mz80 $inc -c sink.c -o sink.rel
@@ -418,7 +421,7 @@ figures=""
 reasons=""
 echo "Z80 decoders on the fixture screen: $cells cells from $packed packed bytes, $(sdcc -v | sed -n 's/^SDCC : [^ ]* \([0-9.]*\).*/sdcc \1/p') -mz80, sz80."
 echo "T-states include loading the arguments, the call and the return."
-echo "Targets for decoders/z80/tilecut_unpack.s: at most $max_per_cell T-states a cell and $max_bytes bytes for"
+echo "Targets for tilecut_unpack.s, the one-file form: at most $max_per_cell T-states a cell and $max_bytes bytes for"
 echo "tilecut_unpack, _port and _io; at most $max_per_cell T-states a cell for tilecut_stream_unpack, _port and _io"
 echo "in pieces of 32 cells, $max_paced for tilecut_stream_io_paced and $max_io2 for tilecut_stream_io2; the paced outs"
 echo "at least $min_gap T-states apart. Least gap: between two outs to 0xbe."
@@ -487,13 +490,16 @@ done
 python3 "$root/bench/decoders_z80_endings.py" asm.rel $budgets || missed=1
 echo
 # The cells a frame that fit on any screen. Before the call: from a C
-# frame interrupt handler (IM 1, "jp _isr" at 0x38) 23 T-states for the
-# instruction the interrupt waits for, 13 for the acknowledge, 10 for the
-# jp, SDCC's ei and five pushes (63), the status read (11); from a C main
-# loop polling the status register, 38 from the flag to the first
-# argument load; then the arguments (a count in a variable): 61 for _io
-# and _io_paced, 85 for _io2. The vertical blank: the lines beyond the 192
-# of the picture less one, 69 of 262.
+# frame interrupt handler (IM 1, "jp _isr" at 0x38, the handler declared
+# __critical __interrupt(0) as tests/consoles/sg1000/isr.c has it) 23
+# T-states for the instruction the interrupt waits for, 13 for the
+# acknowledge, 10 for the jp, SDCC's five pushes (59), the status read
+# (11); from a C main loop polling the status register, 38 from the flag
+# to the first argument load; then the arguments (a count in a
+# variable): 61 for _io and _io_paced, 85 for _io2 (a flags byte other
+# than 0). The vertical blank: the lines beyond the 192 of the picture
+# less one, 69 of 262. The console_*_isr tests run that handler in MAME
+# at these counts.
 blank60=$((69 * 228))
 echo "Cells a frame on any screen (a + b * N + c * k, the caller's time before the call included), and"
 echo "on this screen (the most N for which every call of N cells over it fits, 960 being all of it):"
@@ -511,11 +517,11 @@ $row
 EOF
     # shellcheck disable=SC2046
     set -- $(budget_of "$fn")
-    isr=$(fit "$1" "$2" "$3" $((120 + args)) "$budget")
+    isr=$(fit "$1" "$2" "$3" $((116 + args)) "$budget")
     loop=$(fit "$1" "$2" "$3" $((38 + args)) "$budget")
     # shellcheck disable=SC2046
     set -- $(python3 "$root/bench/decoders_z80_endings.py" --fixture asm.rel screen.c \
-        "${fn#tilecut_stream_}:$((120 + args)):$budget:$isr" "${fn#tilecut_stream_}:$((38 + args)):$budget:$loop")
+        "${fn#tilecut_stream_}:$((116 + args)):$budget:$isr" "${fn#tilecut_stream_}:$((38 + args)):$budget:$loop")
     printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$what" "$fn" "$budget" "$isr" "$1" "$loop" "$2"
     figures="${figures}figure: $isr cells a frame ($what, $fn, any screen, from a C frame interrupt)
 figure: $loop cells a frame ($what, $fn, any screen, from a C main loop)
@@ -526,6 +532,10 @@ echo
 # The MSX: budgets with its M1 wait states, checked in sz80 and on openMSX
 # (C-BIOS, 50 and 60 Hz), and the cells a frame from a main loop.
 python3 "$root/bench/msx_figures.py" asm.rel screen.c || missed=1
+echo
+# The entries that take each cell's flags from a second array, beside
+# tilecut_stream_io2 on the Master System example's title, and their budgets.
+sh "$root/bench/decoders_z80_attr.sh" "$tilecut" tilecut_unpack.s || missed=1
 if [ -n "$reasons" ]; then
     echo
     printf '%s' "$reasons"

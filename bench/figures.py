@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Holds the README's figures to the benchmarks':
+"""Holds the figures of the README and of the machines' guides to the
+benchmarks':
 
     python3 bench/figures.py README.md LOG...
 
-Every figure the README gives for cells a frame, cycles, clocks or
+Every figure the README, or a guide beside it (doc/MACHINE.md for each
+folder examples/MACHINE), gives for cells a frame, cycles, clocks or
 T-states a cell (or a tile), and frames a screen must be one that a
 benchmark printed to a LOG as a line
 
@@ -12,8 +14,9 @@ benchmark printed to a LOG as a line
 with UNIT one of "cells a frame", "cycles a cell", "clocks a cell",
 "T-states a cell", "frames a screen". The README may round: "about 19
 cycles a tile" matches a figure of 18.57 cycles a cell. Exits 1 naming
-each README figure that no benchmark printed.
+each figure that no benchmark printed, and the document it is in.
 """
+import os
 import re
 import sys
 
@@ -45,21 +48,32 @@ def main(argv):
             m = FIGURE.match(line.strip())
             if m:
                 printed.setdefault(m.group(2), []).append(float(m.group(1)))
-    # Line breaks inside a sentence are spaces, as the reader sees them.
-    text = re.sub(r"\s+", " ", open(argv[1], encoding="utf-8").read())
+    top = os.path.dirname(os.path.abspath(argv[1]))
+    docs = [argv[1]]
+    examples = os.path.join(top, "examples")
+    if os.path.isdir(examples):
+        for machine in sorted(os.listdir(examples)):
+            guide = os.path.join(top, "doc", machine + ".md")
+            if os.path.isdir(os.path.join(examples, machine)) and os.path.isfile(guide):
+                docs.append(guide)
     missing = []
     seen = 0
-    for form, unit in README_FORMS:
-        for m in re.finditer(form, text):
-            seen += 1
-            value = m.group(1)
-            places = decimals(value)
-            if not any(round(f, places) == float(value) for f in printed.get(unit, [])):
-                missing.append("%s (%s)" % (m.group(0), unit))
+    for doc in docs:
+        # Line breaks inside a sentence are spaces, as the reader sees them.
+        text = re.sub(r"\s+", " ", open(doc, encoding="utf-8").read())
+        name = os.path.relpath(doc, top)
+        for form, unit in README_FORMS:
+            for m in re.finditer(form, text):
+                seen += 1
+                value = m.group(1)
+                places = decimals(value)
+                if not any(round(f, places) == float(value) for f in printed.get(unit, [])):
+                    missing.append("%s's \"%s\" (%s)" % (name, m.group(0), unit))
     for what in missing:
-        print("figures.py: the README's \"%s\" is no figure a benchmark printed" % what)
-    print("figures.py: %d README figures, %d printed by the benchmarks, %d unmatched"
-          % (seen, sum(len(v) for v in printed.values()), len(missing)))
+        print("figures.py: %s is no figure a benchmark printed" % what)
+    print("figures.py: %d figures in %s, %d printed by the benchmarks, %d unmatched"
+          % (seen, ", ".join(os.path.relpath(d, top) for d in docs),
+             sum(len(v) for v in printed.values()), len(missing)))
     return 1 if missing else 0
 
 

@@ -66,6 +66,8 @@
 #define tilecut_stream_io tilecut_stream_io_sdcccall0
 #define tilecut_stream_io_paced tilecut_stream_io_paced_sdcccall0
 #define tilecut_stream_io2 tilecut_stream_io2_sdcccall0
+#define tilecut_unpack_io2_attr tilecut_unpack_io2_attr_sdcccall0
+#define tilecut_stream_io2_attr tilecut_stream_io2_attr_sdcccall0
 #endif
 #endif
 
@@ -128,12 +130,18 @@ unsigned int tilecut_unpack_io(unsigned char port, unsigned int count, const uns
  * cell and then high, a two-byte name table entry (a Master System's or
  * Game Gear's: tile number, flags), with the display off or in the
  * vertical blank. The streams write the next count cells, as above.
+ * _io2_attr: the same entries, each cell's flags byte taken from attr,
+ * a second packed array cut with the same rectangle (an attribute map,
+ * flags below 32); the stream form goes on with two streams, s for the
+ * tiles and attr for the flags, and a count of 0 changes neither.
  */
 unsigned int tilecut_unpack_io_paced(unsigned char port, unsigned int count, const unsigned char *src);
 unsigned int tilecut_unpack_io2(unsigned char port, unsigned int count, const unsigned char *src, unsigned char high);
+unsigned int tilecut_unpack_io2_attr(unsigned char port, unsigned int count, const unsigned char *src, const unsigned char *attr);
 void tilecut_stream_io(tilecut_stream *s, unsigned char port, unsigned int count);
 void tilecut_stream_io_paced(tilecut_stream *s, unsigned char port, unsigned int count);
 void tilecut_stream_io2(tilecut_stream *s, unsigned char port, unsigned int count, unsigned char high);
+void tilecut_stream_io2_attr(tilecut_stream *s, tilecut_stream *attr, unsigned char port, unsigned int count);
 #endif
 
 #ifdef __cplusplus
@@ -609,6 +617,61 @@ unsigned int tilecut_unpack_io2(unsigned char port, unsigned int count, const un
 
     tilecut_stream_start(&s, src);
     tilecut_stream_io2(&s, port, count, high);
+    return (unsigned int)(s.src - src);
+}
+
+/*
+ * Two streams side by side: each pass writes the cells where both runs
+ * hold, as many as the shorter run has left (or the count), through
+ * tilecut_io2_run_ with that run's flags byte as high.
+ */
+void tilecut_stream_io2_attr(tilecut_stream *s, tilecut_stream *attr, unsigned char port, unsigned int count)
+{
+    const unsigned char *p = s->src;
+    const unsigned char *q = attr->src;
+    unsigned char cell = s->cell;
+    unsigned char run = s->left;
+    unsigned char flags = attr->cell;
+    unsigned char frun = attr->left;
+    unsigned char n;
+
+    while (count != 0) {
+        if (run == 0) {
+            cell = *p;
+            ++p;
+            run = (unsigned char)((cell >> 6) + 1);
+            cell = (unsigned char)(cell & 0x3F);
+        }
+        if (frun == 0) {
+            flags = *q;
+            ++q;
+            frun = (unsigned char)((flags >> 6) + 1);
+            flags = (unsigned char)(flags & 0x3F);
+        }
+        n = run < frun ? run : frun;
+        if (count < n) {
+            n = (unsigned char)count;
+        }
+        count -= n;
+        run = (unsigned char)(run - n);
+        frun = (unsigned char)(frun - n);
+        tilecut_io2_run_((unsigned int)((unsigned int)cell << 8 | flags), (unsigned int)((unsigned int)port << 8 | n));
+    }
+    s->src = p;
+    s->cell = cell;
+    s->left = run;
+    attr->src = q;
+    attr->cell = flags;
+    attr->left = frun;
+}
+
+unsigned int tilecut_unpack_io2_attr(unsigned char port, unsigned int count, const unsigned char *src, const unsigned char *attr)
+{
+    tilecut_stream s, a;
+
+    tilecut_stream_start(&s, src);
+    tilecut_stream_start(&a, attr);
+    tilecut_stream_io2_attr(&s, &a, port, count);
     return (unsigned int)(s.src - src);
 }
 #endif

@@ -4,9 +4,10 @@
 # emulator, and compares
 # that memory, and the number of packed bytes the decoder reports it used,
 # with what tilecut's plain and packed listings say:
-#   run.sh TILECUT SOURCE_DIR nes|sg1000|gb c|asm EMULATOR
+#   run.sh TILECUT SOURCE_DIR nes|sg1000|gb c|asm EMULATOR [FILE]
 # c:   the decoder of include/tilecut_unpack.h, compiled with the program.
-# asm: the hand-written decoder of the console's CPU in decoders/.
+# asm: the hand-written decoder of the console's CPU in decoders/, as its
+#      one-file form FILE (the build's decoders/CPU/tilecut_unpack.s).
 # EMULATOR: mame for nes and sg1000; for gb the run_gb program built
 # beside the tests.
 set -eu
@@ -15,6 +16,7 @@ src=$2
 machine=$3
 decoder=$4
 emulator=$5
+onefile=${6:-}
 here="$src/tests/consoles"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -54,11 +56,7 @@ asm)
     sg1000) asm=z80 ;;
     *) echo "run.sh: no hand-written decoder for $machine" >&2; exit 2 ;;
     esac
-    # tilecut_unpack.s, with the modules and include files it may include.
-    cp "$src/decoders/$asm/"*.s .
-    for f in "$src/decoders/$asm/"*.inc; do
-        [ ! -e "$f" ] || cp "$f" .
-    done
+    cp "$onefile" tilecut_unpack.s
     ;;
 *)
     echo "run.sh: unknown decoder $decoder" >&2

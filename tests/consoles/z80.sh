@@ -1,8 +1,9 @@
 #!/bin/sh
 # Z80 machines whose video chip takes the cells through I/O ports, in MAME
-# headless, with the decoders of decoders/z80/tilecut_unpack.s (asm, the
-# default) or of include/tilecut_unpack.h (c):
-#   z80.sh TILECUT SOURCE_DIR sg1000_paced|gamegear[_stream] MAME [asm|c]
+# headless, with the decoders of the one-file form FILE, the build's
+# decoders/z80/tilecut_unpack.s (asm), or of include/tilecut_unpack.h (c):
+#   z80.sh TILECUT SOURCE_DIR sg1000_paced|gamegear[_stream] MAME asm FILE
+#   z80.sh TILECUT SOURCE_DIR sg1000_paced|gamegear[_stream] MAME c
 # sg1000_paced: sg1000/paced.c draws the packed 32 x 24 screen with the
 #   display on through tilecut_unpack_io_paced; no two outs to the data
 #   port may come less than 29 T-states apart.
@@ -18,7 +19,8 @@ tilecut=$1
 src=$2
 test=$3
 mame=$4
-decoder=${5:-asm}
+decoder=$5
+onefile=${6:-}
 here="$src/tests/consoles"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -57,7 +59,7 @@ sdasz80 -o crt0.rel crt0.s
 case $decoder in
 asm)
     def=""
-    sdasz80 -o tilecut_unpack.rel "$src/decoders/z80/tilecut_unpack.s"
+    sdasz80 -o tilecut_unpack.rel "$onefile"
     decoder_rel=tilecut_unpack.rel
     ;;
 c)

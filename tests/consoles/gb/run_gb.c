@@ -65,7 +65,7 @@ static int run(struct mCore *core, const char *rom, const char *dump, int timed)
         return 1;
     }
     fprintf(out, "used %u\n", (unsigned)(core->busRead8(core, REPORT) | core->busRead8(core, REPORT + 1) << 8));
-    gb_write_map(core, out, 30);
+    gb_write_map(core, out, 30, -1);
     if (fclose(out) != 0) {
         perror(dump);
         return 1;
@@ -86,7 +86,7 @@ int main(int argc, char **argv)
         return 2;
     }
     argv += timed;
-    core = gb_start(argv[1], &frame, &width, &height);
+    core = gb_start(argv[1], NULL, &frame, &width, &height);
     if (!core) {
         return 1;
     }

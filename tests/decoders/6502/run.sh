@@ -15,7 +15,8 @@
 # modules:    a program that calls one entry links only that entry's
 #             module of LIBRARY.
 # c64:        the C64 example links with cl65 -t c64 and the one-file form,
-#             decoders/6502/tilecut_unpack.s.
+#             the tilecut_unpack.s the build wrote beside LIBRARY, with
+#             nothing else of decoders/6502 beside it.
 set -eu
 tilecut=$1
 src=$2
@@ -154,28 +155,34 @@ modules)
     "$tilecut" -c "$src/tests/fixtures/screen.map" screen 0,0,32,30
     for row in tilecut_unpack:unpack tilecut_unpack_port:unpack_port \
         tilecut_stream_start:stream_start tilecut_stream_unpack:stream_unpack \
-        tilecut_stream_port:stream_port tilecut_unpack_ppu:unpack_ppu tilecut_stream_ppu:stream_ppu; do
+        tilecut_stream_port:stream_port tilecut_unpack_ppu:unpack_ppu tilecut_stream_ppu:stream_ppu \
+        tilecut_unpack_vdc:vdc tilecut_stream_vdc:vdc tilecut_unpack_vdc_attr:vdc_attr tilecut_stream_vdc_attr:vdc_attr; do
         entry=${row%%:*}
         module=${row##*:}
         case $entry in
         tilecut_stream_start) call="tilecut_stream_start(&s, screen)" ;;
         tilecut_stream_ppu) call="tilecut_stream_ppu(&s, 32)" ;;
         tilecut_unpack_ppu) call="tilecut_unpack_ppu(32, screen)" ;;
+        tilecut_unpack_vdc) call="tilecut_unpack_vdc(32, screen, 1)" ;;
+        tilecut_stream_vdc) call="tilecut_stream_vdc(&s, 32, 1)" ;;
+        tilecut_unpack_vdc_attr) call="tilecut_unpack_vdc_attr(32, screen, screen, 1)" ;;
+        tilecut_stream_vdc_attr) call="tilecut_stream_vdc_attr(&s, &s, 32, 1)" ;;
         tilecut_stream_*) call="$entry(&s, cells, 32)" ;;
         *) call="$entry(cells, 32, screen)" ;;
         esac
-        printf '#include "screen.h"\n#include "tilecut_unpack.h"\nunsigned char cells[32];\ntilecut_stream s;\nint main(void) { %s; return 0; }\n' "$call" >one.c
+        printf '#include "screen.h"\n#include "tilecut_pce.h"\nunsigned char cells[32];\ntilecut_stream s;\nint main(void) { %s; return 0; }\n' "$call" >one.c
         # shellcheck disable=SC2086
-        cl65 -t sim6502 -O $inc -m one.map -o one.prg one.c screen.c "$lib"
+        cl65 -t sim6502 -O $inc -I"$src/decoders/6502" -m one.map -o one.prg one.c screen.c "$lib"
         linked=$(sed -n 's/^.*tilecut_6502\.lib(\(.*\)):$/\1/p' one.map | tr '\n' ' ')
         [ "$linked" = "$module.o " ] ||
             { echo "run.sh: a call of $entry linked: $linked" >&2; exit 1; }
     done
     ;;
 c64)
-    # Any map will do for linking: the first 1000 cells of the sample.
-    "$tilecut" -c "$src/sample/title.map" screen 0,0,1000,1
-    cp "$src/decoders/6502/c64_screen.c" "$src/decoders/6502/"*.s "$src/decoders/6502/"*.inc .
+    # Any screen will do for linking: the C64 example's (the sample's
+    # first 1000 cells reach its NES attribute table, which does not pack).
+    "$tilecut" -c "$src/examples/c64/title.map" screen 0,0,1000,1
+    cp "$src/decoders/6502/c64_screen.c" "${lib%/*}/tilecut_unpack.s" .
     # shellcheck disable=SC2086
     cl65 -t c64 -O $inc -m c64_screen.map -o c64_screen.prg c64_screen.c screen.c tilecut_unpack.s
     # A C64 program loads at $0801, and the decoder is the assembly one.

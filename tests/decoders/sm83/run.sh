@@ -6,8 +6,9 @@
 #           test screen cut at 17 counts, random arrays whole and cut, a
 #           count of 47 blocks of 256) and the streams over each split,
 #           and leaves a verdict in memory, which this script reads;
-# onefile:  the same with decoders/sm83/tilecut_unpack.s, every entry in
-#           one file, in place of the library;
+# onefile:  the same with the one-file form, every entry in one file,
+#           in place of the library: the tilecut_unpack.s the build wrote
+#           beside LIBRARY, assembled with nothing beside it;
 # links:    a program that calls one entry links only that entry's
 #           module: the map holds no other entry, and the code grew by
 #           that module's size alone; built with --sdcccall 0, a program
@@ -39,7 +40,7 @@ hex() {
 case $mode in
 decoders|onefile)
     if [ "$mode" = onefile ]; then
-        sdasgb -o onefile.rel "$src/decoders/sm83/tilecut_unpack.s"
+        sdasgb -o onefile.rel "${lib%/*}/tilecut_unpack.s"
         lib=onefile.rel
     fi
     map="$src/tests/fixtures/screen.map"

@@ -1,20 +1,20 @@
 #!/bin/sh
 # Tests the Z80 decoders in ucsim's sz80:
-#   run.sh TILECUT SOURCE_DIR MODE [LIB]
+#   run.sh TILECUT SOURCE_DIR MODE [FILE]
 # header:    the header's tilecut_unpack, tilecut_unpack_port,
 #            tilecut_unpack_io, tilecut_unpack_io_paced and
 #            tilecut_unpack_io2 as sdcc -mz80 compiles them, over cases.awk;
 # header_iy: the same built with --reserve-regs-iy, checking that IY
 #            survives every call;
 # header_sdcccall0: the same with every function under --sdcccall 0;
-# asm:       decoders/z80/tilecut_unpack.s, with the IY check too;
+# asm:       the one-file form FILE (the build's tilecut_unpack.s), with
+#            the IY check too;
 # sink:      decoders/z80/sink_example.c, the README's sink to a video
 #            chip's I/O ports;
-# streams_asm, streams_header: every stream entry, of the library LIB
+# streams_asm, streams_header: every stream entry, of the library FILE
 #            or the header, over the schedules of streams.awk (streams.c);
-# library:   a program calling one entry links only its module of LIB,
+# library:   a program calling one entry links only its module of FILE,
 #            and a program built with --sdcccall 0 does not link;
-# joined:    decoders/z80/tilecut_unpack.s is join.sh's output;
 # The harness (harness.c) checks results, memory, guards and the stack
 # itself and leaves a verdict in memory; sz80 records what reaches the
 # port address and the I/O port, and this script compares that with the
@@ -96,7 +96,7 @@ header|header_iy|header_sdcccall0|asm)
     done
     sdcc_z80 -c "$here/harness.c" -o harness.rel
     if [ "$mode" = asm ]; then
-        sdasz80 -o decoder.rel "$src/decoders/z80/tilecut_unpack.s"
+        sdasz80 -o decoder.rel "$lib"
     else
         printf '#define TILECUT_UNPACK_IMPLEMENTATION\n#include "tilecut_unpack.h"\n' >decoder.c
         sdcc_z80 -c decoder.c -o decoder.rel
@@ -374,15 +374,6 @@ EOF
         exit 1
     }
     echo "run.sh: library: each of 11 entries links its module alone; --sdcccall 0 fails to link"
-    ;;
-joined)
-    # tilecut_unpack.s is what join.sh makes of the modules.
-    sh "$src/decoders/z80/join.sh" "$work/joined.s"
-    cmp -s "$work/joined.s" "$src/decoders/z80/tilecut_unpack.s" || {
-        echo "run.sh: decoders/z80/tilecut_unpack.s is not what join.sh makes of the modules: run decoders/z80/join.sh" >&2
-        exit 1
-    }
-    echo "run.sh: joined: tilecut_unpack.s holds the modules as they are"
     ;;
 sink)
     flags=""
