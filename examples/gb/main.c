@@ -14,7 +14,7 @@
 
 #define BOX_COL 9                       /* the box's top left in the map */
 #define BOX_ROW 12
-#define PIECE 36        /* cells sure to fit in the vertical blank */
+#define PIECE 35        /* cells sure to fit in the vertical blank */
 
 extern const unsigned char tiles[53 * 16];     /* tiles.c */
 static volatile unsigned char frames;

@@ -17,15 +17,20 @@
 extern volatile unsigned char oam[256];
 
 /* With the NMI on (PPUCTRL bit 7), each frame the NMI handler copies the
- * sprites, then draws the next piece of a rectangle: the next cells of
- * the stream draw, from the PPU's address draw_at on, the rest of the
- * row (draw_left cells) but at most PIECE (crt0.s) a frame, then the
- * next row, draw_w wide, 32 cells further on; until draw_rows rows are
- * done. With the NMI on, set draw_rows last. Then it counts the frame in
- * frames. They are at $0300 on, in the console's RAM (crt0.s). */
+ * sprites, then draws the next two rows of a rectangle, draw_w cells each
+ * (at most WIDEST, crt0.s), from the stream draw, the first from the PPU's
+ * address draw_at on, the next 32 cells further, until draw_rows rows are
+ * done. Before the two rows it writes their attribute bytes: from the
+ * next entry of draw_attr, the PPU's address (high byte first) and
+ * draw_attr_w bytes, an entry a frame. With a rectangle that starts on
+ * an even row, each 16 x 16 area it covers gets its cells and its palette
+ * in the same vertical blank. With the NMI on, set draw_rows last. Then
+ * it counts the frame in frames. They are at $0300 on, in the console's
+ * RAM (crt0.s). */
 extern tilecut_stream draw;
 extern unsigned int draw_at;
-extern unsigned char draw_w, draw_left;
+extern unsigned char draw_w, draw_attr_w;
+extern unsigned char draw_attr[160];    /* 15 entries of 2 + 8 bytes */
 extern volatile unsigned char draw_rows, frames;
 
 #endif

@@ -20,14 +20,23 @@
         ;; The video chip's frame interrupt, once main turns it on: at the
         ;; start of each vertical blank, 59,736 T-states apart. Reading the
         ;; status register ends it; then frame() in main.c draws, and the
-        ;; registers it may change are put back.
+        ;; registers it may change are put back: the decoder it calls uses
+        ;; the alternate set as well.
         push    af
         push    bc
         push    de
         push    hl
         push    iy
+        exx
+        push    bc
+        push    de
+        push    hl
         in      a, (0xBF)       ; the status: the interrupt ends
         call    _frame
+        pop     hl
+        pop     de
+        pop     bc
+        exx
         pop     iy
         pop     hl
         pop     de

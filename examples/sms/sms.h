@@ -17,4 +17,8 @@ __sfr __at 0xBF VDP_CTRL;       /* two writes: an address or a register;
 /* Makes writes to VDP_DATA go to colour RAM from entry on (0-31). */
 #define VDP_PALETTE_AT(entry) (VDP_CTRL = (entry), VDP_CTRL = 0xC0)
 
+/* The decoders, those that take each cell's flags byte from a second
+   packed array among them (tilecut_unpack_io2_attr, tilecut_stream_io2_attr). */
+#include "tilecut_unpack.h"
+
 #endif

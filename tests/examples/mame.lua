@@ -7,10 +7,13 @@
 -- can crash while it tears down.)
 local machines = {
     -- video: device, address space and address of the first cell; rows
-    nes    = { video = ":ppu",      space = "videoram", base = 0x2000, rows = 30 },
+    -- attr: the NES's attribute table, to attr.txt as 2 rows of 32
+    nes    = { video = ":ppu",      space = "videoram", base = 0x2000, rows = 30, attr = 0x23C0 },
     sg1000 = { video = ":tms9918a", space = "vram",     base = 0x3800, rows = 24 },
     -- size: bytes a cell (the Master System's cell, then its flags byte)
     sg1000m3 = { video = ":sms_vdp", space = "videoram", base = 0x3800, rows = 24, size = 2 },
+    -- the Game Gear's: the 18 rows its window shows, from row 3
+    gamegear = { video = ":sms_vdp", space = "videoram", base = 0x3800 + 2 * 32 * 3, rows = 18, size = 2 },
 }
 local wait = 60
 
@@ -132,10 +135,16 @@ end
 -- and the sprite 0's X it copies. To report.txt at the dump: every such
 -- write in vertical blank (lines 241-260 as MAME's NES screen numbers
 -- them, the NMI coming at the start of 241); each DMA on line 241 (or
--- the numbering is wrong); sprite 0's X new at every DMA. After the
--- third frame that wrote to the nametable (half the box), snap/mid.png.
+-- the numbering is wrong); sprite 0's X new at every DMA. After each
+-- frame that wrote to the nametable, the line it ends on and the
+-- nametable's 1024 bytes (the cells and the attribute table) as a line
+-- of frames.txt, for run.sh to check
+-- that each 16 x 16 area showed its cells in their own palette; after
+-- the second (two thirds of the box), snap/mid.png.
 if name == "nes" then
-    local first_vblank, last_vblank, mid_at = 241, 260, 3
+    local first_vblank, last_vblank, mid_at = 241, 260, 2
+    local vram = manager.machine.devices[m.video].spaces[m.space]
+    local states = assert(io.open("frames.txt", "w"))
     local space = manager.machine.devices[":maincpu"].spaces["program"]
     local screen = manager.machine.screens[":screen"]
     -- MAME 0.251's Lua has no screen:vpos(): the line is worked out from
@@ -146,6 +155,10 @@ if name == "nes" then
         return math.floor(elapsed / screen.scan_period + 1e-6) % lines
     end
     local on, writes, outside, earliest, latest = false, 0, {}, 999, -1
+    -- The CPU's cycles from a write in vertical blank to its end (line
+    -- 261), a line being 341 / 3 of them: the least of them, the
+    -- tightest frame's margin.
+    local least_left = nil
     local piece, pieces = 0, 0
     local dmas, dma_off, moves, x = 0, {}, 0, nil
     local own_frames, taps = 0, nil
@@ -163,6 +176,9 @@ if name == "nes" then
                 latest = math.max(latest, line)
                 if line < first_vblank or line > last_vblank then
                     outside[#outside + 1] = string.format("$%04X <- $%02X at line %d", offset, data, line)
+                else
+                    local left = screen:time_until_pos(last_vblank + 1, 0) / screen.scan_period * 341 / 3
+                    if not least_left or left < least_left then least_left = left end
                 end
             end),
             space:install_write_tap(0x4014, 0x4014, "example sprite DMA", function(offset, data)
@@ -182,6 +198,11 @@ if name == "nes" then
         elseif own_frames < wait then
             if piece > 0 then
                 pieces = pieces + 1
+                local bytes = {}
+                for i = 0, 1023 do
+                    bytes[#bytes + 1] = string.format("%02x", vram:read_u8(0x2000 + i))
+                end
+                states:write(string.format("%d ", vpos()), table.concat(bytes), "\n")
                 if pieces == mid_at then
                     manager.machine.video:snapshot()
                     os.rename("snap/shot.png", "snap/mid.png")
@@ -189,14 +210,16 @@ if name == "nes" then
             end
             piece = 0
         elseif own_frames == wait then
+            states:close()
             local f = assert(io.open("report.txt", "w"))
             local function rule(ok, text)
                 f:write((ok and "ok " or "FAILED: ") .. text .. "\n")
             end
             rule(writes > 0 and #outside == 0, string.format("every write to $2005-$2007 with the picture on fell in vertical"
-                .. " blank, lines %d-%d (%d writes, %d outside%s; lines %d to %d), the box in %d frames' pieces",
+                .. " blank, lines %d-%d (%d writes, %d outside%s; lines %d to %d), the box in %d frames' pieces,"
+                .. " the last write of the tightest frame %d cycles before line %d",
                 first_vblank, last_vblank, writes, #outside, outside[1] and (", the first " .. outside[1]) or "",
-                earliest, latest, pieces))
+                earliest, latest, pieces, math.floor(least_left or -1), last_vblank + 1))
             rule(dmas > 0 and #dma_off == 0, string.format("each sprite DMA started on line %d (%d DMAs, %d elsewhere%s)",
                 first_vblank, dmas, #dma_off, dma_off[1] and (", the first on line " .. dma_off[1]) or ""))
             rule(pieces > mid_at and dmas > 1 and moves == dmas - 1, string.format("the sprite moved at %d of the %d DMAs after the first",
@@ -217,7 +240,8 @@ end
 -- (status read) with the display on; and flags.txt, each cell's flags
 -- byte, as dump.txt has the cells. After the third frame that drew a
 -- piece of the box, snap/mid.png.
-if name == "sg1000m3" then
+-- The Game Gear example has the same chip, ports and checks.
+if name == "sg1000m3" or name == "gamegear" then
     local mid_at = 3
     local ports = manager.machine.devices[":maincpu"].spaces["io"]
     local vram = manager.machine.devices[m.video].spaces[m.space]
@@ -310,6 +334,17 @@ local function dump()
         f:write(table.concat(line), "\n")
     end
     f:close()
+    if m.attr then
+        f = assert(io.open("attr.txt", "w"))
+        for row = 0, 1 do
+            local line = {}
+            for col = 0, 31 do
+                line[#line + 1] = string.format("0x%02x,", vram:read_u8(m.attr + 32 * row + col))
+            end
+            f:write(table.concat(line), "\n")
+        end
+        f:close()
+    end
 end
 
 emu.register_frame_done(function()
