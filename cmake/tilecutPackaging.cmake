@@ -4,13 +4,17 @@
 # Installed layout, under the prefix:
 #   bin/tilecut                                   the tool (tilecut.exe on Windows)
 #   include/tilecut_unpack.h                      the C decoder
+#   lib/libtilecut_unpack.a                       its functions (tilecut::unpack)
 #   share/tilecut/<cpu>/...                       the hand-written decoders
 #   share/tilecut/examples/<machine>/...          a program for each machine
+#   share/tilecut/sample/                         the sample map and its drawings
+#   share/tilecut/shots/                          what takes and compares an emulator's picture
 #   share/man/man1/tilecut.1                      the manual (not on Windows)
 #   share/doc/tilecut/copyright or LICENSE.txt    the license (Windows: .txt)
 #   share/doc/tilecut/tilecut.txt                 the manual as text (Windows)
 #   share/doc/tilecut/NEWS.md                     the changes of each version
-#   share/doc/tilecut/*.md                        the notes in doc/, which the manual names
+#   share/doc/tilecut/*.md                        the notes and guides in doc/, which the manual names
+#   share/doc/tilecut/example-*.png               the examples' pictures, which the guides show
 #   lib/cmake/tilecut/                            the CMake package
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -40,8 +44,9 @@ if(WIN32 AND TILECUT_INSTALL)
 endif()
 
 if(TILECUT_INSTALL)
-  install(TARGETS tilecut tilecut_unpack EXPORT tilecutTargets
-    RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  install(TARGETS tilecut tilecut_unpack tilecut_unpack_header EXPORT tilecutTargets
+    RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
+    ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
   install(FILES include/tilecut_unpack.h DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
 
   # The decoders' sources, include files, examples and notes in decoders/
@@ -59,6 +64,12 @@ if(TILECUT_INSTALL)
   # (not the script that made their tiles).
   install(DIRECTORY examples/ DESTINATION "${TILECUT_INSTALL_DATADIR}/examples"
     PATTERN assets.py EXCLUDE)
+  # The sample map, and the drawings draw.py makes it from, to start a map of
+  # one's own; the scripts that take an emulator's picture of an example
+  # headless, and png.py, which compares it with the installed ones.
+  install(DIRECTORY sample/ DESTINATION "${TILECUT_INSTALL_DATADIR}/sample")
+  install(FILES shots/shot.lua shots/shot.tcl shots/gb_shot.c tests/examples/png.py
+    DESTINATION "${TILECUT_INSTALL_DATADIR}/shots")
 
   if(WIN32)
     install(FILES LICENSE DESTINATION "${CMAKE_INSTALL_DOCDIR}" RENAME LICENSE.txt)
@@ -70,7 +81,7 @@ if(TILECUT_INSTALL)
     install(FILES LICENSE DESTINATION "${CMAKE_INSTALL_DOCDIR}" RENAME copyright)
   endif()
   install(FILES NEWS.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
-  file(GLOB doc_notes CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/doc/*.md")
+  file(GLOB doc_notes CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/doc/*.md" "${PROJECT_SOURCE_DIR}/doc/example-*.png")
   install(FILES ${doc_notes} DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
   install(EXPORT tilecutTargets NAMESPACE tilecut:: DESTINATION "${TILECUT_INSTALL_CMAKEDIR}")
@@ -78,9 +89,10 @@ if(TILECUT_INSTALL)
     "${PROJECT_BINARY_DIR}/tilecutConfig.cmake"
     INSTALL_DESTINATION "${TILECUT_INSTALL_CMAKEDIR}"
     PATH_VARS TILECUT_INSTALL_DATADIR)
-  # The package is a tool and a header: any pointer size may use it.
+  # tilecut::unpack is a library built for this machine's pointer size, so
+  # the version file checks it.
   write_basic_package_version_file("${PROJECT_BINARY_DIR}/tilecutConfigVersion.cmake"
-    COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
+    COMPATIBILITY SameMajorVersion)
   install(FILES
     "${PROJECT_BINARY_DIR}/tilecutConfig.cmake"
     "${PROJECT_BINARY_DIR}/tilecutConfigVersion.cmake"

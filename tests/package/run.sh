@@ -45,12 +45,17 @@ expected_files() {
         else
             printf '%s\n' bin/tilecut share/doc/tilecut/copyright "share/man/man1/$1"
         fi
-        printf '%s\n' include/tilecut_unpack.h share/doc/tilecut/NEWS.md \
+        printf '%s\n' include/tilecut_unpack.h lib/libtilecut_unpack.a share/doc/tilecut/NEWS.md \
             lib/cmake/tilecut/tilecutAddMap.cmake lib/cmake/tilecut/tilecutConfig.cmake \
             lib/cmake/tilecut/tilecutConfigVersion.cmake lib/cmake/tilecut/tilecutTargets.cmake \
-            lib/cmake/tilecut/tilecutTargets-CONFIG.cmake
-        # The notes in doc/.
-        (cd "$src/doc" && find . -maxdepth 1 -type f -name '*.md' | sed 's|^\./|share/doc/tilecut/|')
+            lib/cmake/tilecut/tilecutTargets-CONFIG.cmake \
+            share/tilecut/shots/shot.lua share/tilecut/shots/shot.tcl share/tilecut/shots/gb_shot.c \
+            share/tilecut/shots/png.py
+        # The sample map and its drawings.
+        (cd "$src/sample" && find . -type f | sed 's|^\./|share/tilecut/sample/|')
+        # The notes and guides in doc/, and the examples' pictures they show.
+        (cd "$src/doc" && find . -maxdepth 1 -type f \( -name '*.md' -o -name 'example-*.png' \) |
+            sed 's|^\./|share/doc/tilecut/|')
         if [ -d "$src/decoders" ]; then
             (cd "$src/decoders" &&
                 find . -type f \( -name '*.s' -o -name '*.inc' -o -name '*.h' -o -name '*.c' -o -name '*.md' \) |
@@ -58,8 +63,10 @@ expected_files() {
         fi
         # The examples, but for the script that drew their tiles.
         (cd "$src/examples" && find . -type f ! -name assets.py | sed 's|^\./|share/tilecut/examples/|')
-        # The decoder libraries, where the build had their assemblers.
+        # The decoders' one-file forms, which the build writes, and their
+        # libraries, where the build had their assemblers.
         for cpu in 6502 z80 sm83; do
+            [ ! -f "$build/decoders/$cpu/tilecut_unpack.s" ] || echo "share/tilecut/$cpu/tilecut_unpack.s"
             [ ! -f "$build/decoders/$cpu/tilecut_$cpu.lib" ] || echo "share/tilecut/$cpu/tilecut_$cpu.lib"
         done
     } | LC_ALL=C sort
@@ -117,15 +124,22 @@ consume() {
 }
 
 # The decoders' paths the game was given must be those in $1, for each
-# decoder the source has, and the files there must be the sources.
+# one-file form the build wrote, and the files there must be the build's;
+# as a subproject ($2), those the game's build wrote.
 check_decoders() {
     for cpu in 6502 z80 sm83; do
         got=$(awk -v cpu=$cpu '$1 == cpu { print $2 }' "$work/out/decoders.txt")
-        source="$src/decoders/$cpu/tilecut_unpack.s"
-        if [ -f "$source" ]; then
+        onefile="$build/decoders/$cpu/tilecut_unpack.s"
+        if [ -f "$onefile" ] && [ -n "${2:-}" ]; then
+            case $got in
+            "$work/out/"*/decoders/$cpu/tilecut_unpack.s) ;;
+            *) fail "the $cpu decoder's path is '$got', not in the project's build" ;;
+            esac
+            cmp "$got" "$onefile" || fail "$got is not $onefile"
+        elif [ -f "$onefile" ]; then
             [ "$got" = "$1/$cpu/tilecut_unpack.s" ] ||
                 fail "the $cpu decoder's path is '$got', not $1/$cpu/tilecut_unpack.s"
-            cmp "$got" "$source" || fail "$got is not $source"
+            cmp "$got" "$onefile" || fail "$got is not $onefile"
         else
             [ -z "$got" ] || fail "the $cpu decoder's path is $got, but there is no such decoder"
         fi
@@ -168,7 +182,7 @@ installed)
 subproject)
     gen=$arg
     consume -DTILECUT_SOURCE_DIR="$src"
-    check_decoders "$src/decoders" subproject
+    check_decoders "" subproject
     # The game's own tests only, its build type, and nothing of tilecut in
     # its install.
     (cd "$work/out" && ctest -N) | grep -q '^Total Tests: 2$' ||

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs the README's build recipes against an installed tilecut:
 #   run.sh SOURCE_DIR BUILD_DIR install|make|cmake|readme|quickstart|newcomer|csv|segments
+#   run.sh SOURCE_DIR BUILD_DIR docs DOC
 # install: cmake --install puts each file where it belongs.
 # make:   the Makefile recipe, with cc65 for the sim6502 target, run in sim65,
 #         and for a map in a subfolder.
@@ -8,7 +9,12 @@
 # readme: the README and doc/*.md show each recipe and example exactly as
 #         it is tested, and each excerpt of a tested program as it stands
 #         there; the version of the CMake package they ask for is the
-#         project's.
+#         project's; every example has its guide, doc/MACHINE.md.
+# docs:   runs the commands of DOC (README.md or a guide, doc/MACHINE.md)
+#         as doc/testing.md, "Commands and snippets in the docs", says:
+#         each block of a kind, the commands in one shell in a fresh
+#         folder against a fresh install, the files written between them.
+#         Exits 77 (skipped) when a program DOC needs is missing.
 # quickstart: the README's Quick Start command, less its build steps, run
 #         with the built tool; what it writes compiles as strict C89.
 # newcomer: the README's two commands for a fresh machine, the Quick Start
@@ -26,14 +32,23 @@ what=$3
 recipes="$src/tests/recipes"
 
 if [ "$what" = readme ]; then
+    # TILECUT_UPDATE_DOCS=1: the quotes are written again from the files first.
+    if [ "${TILECUT_UPDATE_DOCS:-}" = 1 ]; then
+        python3 "$recipes/docs.py" --update "$src" "$src/README.md" "$src"/doc/*.md
+    fi
     # The code block after each "<!-- file: PATH -->" line of the README
     # must be that file (PATH from the source folder), and the block after
     # each "<!-- excerpt: PATH -->" line the lines of PATH between its
     # "screen: begin" and "screen: end" comments, less their indentation.
     block=$(mktemp)
     trap 'rm -f "$block"' EXIT
-    tags=$(sed -n 's/^<!-- \(file\|excerpt\): \(.*\) -->$/\1:\2/p' "$src/README.md")
-    [ -n "$tags" ] || { echo "run.sh: the README quotes no tested file" >&2; exit 1; }
+    tags=$(sed -n 's/^<!-- \(file\|excerpt\): \(.*\) -->$/\1:\2/p' "$src/README.md" "$src"/doc/*.md)
+    [ -n "$tags" ] || { echo "run.sh: the docs quote no tested file" >&2; exit 1; }
+    # A guide for every example.
+    for example in "$src"/examples/*/; do
+        machine=$(basename "$example")
+        [ -f "$src/doc/$machine.md" ] || { echo "run.sh: examples/$machine has no guide, doc/$machine.md" >&2; exit 1; }
+    done
     # The CMake package the README asks for is this version's.
     version=$(sed -n 's/^project(tilecut VERSION \([0-9]*\.[0-9]*\)\..*/\1/p' "$src/CMakeLists.txt")
     asked=$(sed -n 's/^find_package(tilecut \([0-9.]*\) REQUIRED)$/\1/p' "$src/README.md" "$src"/doc/*.md | sort -u)
@@ -62,11 +77,48 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+if [ "$what" = docs ]; then
+    doc=$4
+    prefix="$work/prefix"
+    # From the source folder, so that the messages name DOC as given.
+    (cd "$src" && python3 "$recipes/docs.py" "$doc" "$prefix" "$work/commands.sh" "$work/needs.txt")
+    while read -r program; do
+        case $program in
+        /*) [ -e "$program" ] ;;
+        *) command -v "$program" >/dev/null ;;
+        esac || { echo "run.sh: $doc needs $program, which is not here: skipped"; exit 77; }
+    done <"$work/needs.txt"
+    cmake --install "$build" --prefix "$prefix" >/dev/null
+    # As a compiler, CMake and a shell find what is installed in /usr/local;
+    # emulators keep their settings in HOME.
+    mkdir "$work/run" "$work/home"
+    cd "$work/run"
+    PATH="$prefix/bin:$PATH" CMAKE_PREFIX_PATH="$prefix" C_INCLUDE_PATH="$prefix/include" \
+        LIBRARY_PATH="$prefix/lib" HOME="$work/home" XDG_RUNTIME_DIR="$work/home" \
+        sh "$work/commands.sh" </dev/null
+    exit 0
+fi
+
+# The README's commands for a newcomer, the blocks after its
+# "<!-- run: newcomer -->" lines: $1 is 1 for the Quick Start, 2 for the
+# command that runs every test. Each is one line.
+newcomer_command() {
+    awk -v want="$1" '
+        $0 == "<!-- run: newcomer -->" { n++; mark = 1; next }
+        mark && /^```sh$/ { if (n == want) on = 1; mark = 0; next }
+        on && /^```/ { exit }
+        on { print }
+        /[^ ]/ { mark = 0 }' "$src/README.md"
+}
+
 if [ "$what" = quickstart ]; then
     build_steps='cmake -S . -B build && cmake --build build -j && '
-    line=$(grep -m1 "^    $build_steps" "$src/README.md") ||
-        { echo "run.sh: no Quick Start command in the README" >&2; exit 1; }
-    rest=${line#"    $build_steps"}
+    line=$(newcomer_command 1)
+    case $line in
+    "$build_steps"*) ;;
+    *) echo "run.sh: the README's Quick Start does not start with $build_steps: $line" >&2; exit 1 ;;
+    esac
+    rest=${line#"$build_steps"}
     mkdir "$work/build" "$work/sample"
     ln -s "$build/tilecut" "$work/build/tilecut"
     cp "$src/sample/title.map" "$work/sample/"
@@ -79,11 +131,11 @@ if [ "$what" = quickstart ]; then
 fi
 
 if [ "$what" = newcomer ]; then
-    quick=$(grep -m1 '^    cmake -S \. -B build && cmake --build build -j && ' "$src/README.md") ||
-        { echo "run.sh: no Quick Start command in the README" >&2; exit 1; }
+    quick=$(newcomer_command 1)
+    [ -n "$quick" ] || { echo "run.sh: no Quick Start command in the README" >&2; exit 1; }
     every='cmake -S . -B build && cmake --build build -j && ctest --test-dir build --output-on-failure'
-    grep -qxF "    $every" "$src/README.md" ||
-        { echo "run.sh: the README has no command that runs every test" >&2; exit 1; }
+    [ "$(newcomer_command 2)" = "$every" ] ||
+        { echo "run.sh: the README's second newcomer command is not the one that runs every test" >&2; exit 1; }
     # The source as a clone has it: no build folders, no outputs.
     mkdir "$work/src"
     (cd "$src" && tar -cf - --exclude='./build*' --exclude=./out --exclude=./.git .) | (cd "$work/src" && tar -xf -)
@@ -92,7 +144,7 @@ if [ "$what" = newcomer ]; then
         printf '%s\n' "$1" | sed 's/--build build -j /--build build -j2 /; s/--output-on-failure$/--output-on-failure -R "^recipe_install$"/'
     }
     # One shell, as typed: the second command starts where the first left it.
-    printf '%s || exit 1\n' "$(fast "${quick#    }")" "$(fast "$every")" >"$work/typed.sh"
+    printf '%s || exit 1\n' "$(fast "$quick")" "$(fast "$every")" >"$work/typed.sh"
     sh "$work/typed.sh" >"$work/typed.log" 2>&1 || { cat "$work/typed.log" >&2; exit 1; }
     grep -q '^#define title_W 32$' out/title.h
     grep -q '100% tests passed' "$work/typed.log" || { cat "$work/typed.log" >&2; exit 1; }

@@ -9,7 +9,9 @@
 #include "packed.h"
 #include "plain.h"
 
-#define TILECUT_UNPACK_IMPLEMENTATION
+/* With TILECUT_UNPACK_IMPLEMENTATION defined (tilecut::unpack_header),
+   the header's functions are this file's; without (tilecut::unpack),
+   they come from the library. */
 #include "tilecut_unpack.h"
 
 #define COUNT (RECT_W * RECT_H)
