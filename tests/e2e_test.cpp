@@ -699,7 +699,17 @@ TEST_P(EndToEnd, InterruptedLongRunRemovesItsTemporaryFiles) {
             EXPECT_EQ(r.signal, sig) << strsignal(sig) << ", status " << r.status;
         }
         EXPECT_EQ(r.err, "") << strsignal(sig);
-        EXPECT_EQ(snapshot(dir.path()), before) << strsignal(sig);
+        // The console handler deletes a temporary file that is still open,
+        // so it goes when the process's handles are closed. Windows closes
+        // them before the process counts as ended; wine's server does it
+        // on its own time, and on a loaded machine a little after the
+        // exit status is in. Its file is given that time, no more.
+        auto now = snapshot(dir.path());
+        for (int i = 0; windows() && now != before && i < 40; i++) {
+            usleep(50 * 1000);
+            now = snapshot(dir.path());
+        }
+        EXPECT_EQ(now, before) << strsignal(sig);
     }
 }
 
