@@ -81,10 +81,12 @@ with open("cases.txt", "w") as f:
     for c in cases:
         f.write("%s %s %d %d %d %d\n" % c)
 EOF
-# From copies: cl65 writes each object beside its source.
-cp "$here/crt0.s" "$here/bench.c" "$here/marks.s" .
+# From copies: cl65 writes each object beside its source. The start-up,
+# with its IRQ1 handler, and the streams' way into zero page are the
+# decoder test's.
+cp "$top/tests/decoders/6502/pce/crt0.s" "$top/tests/decoders/6502/pce/zp_streams.s" "$here/bench.c" "$here/marks.s" .
 cl65 -t pce -C "$top/tests/decoders/6502/pce/pce.cfg" -O -I. -I"$top/include" -I"$dec" -o bench.pce \
-    crt0.s bench.c marks.s screen.c attr_map.c vdc.lib
+    crt0.s bench.c marks.s zp_streams.s screen.c attr_map.c vdc.lib
 
 . "$top/tests/consoles/mame.sh"
 headless_mame "$mame" pce bench.pce "$here/bench.lua" || { cat mame.log >&2; echo "pce.sh: mame failed" >&2; exit 1; }

@@ -6,14 +6,16 @@
 ;               tilecut_stream *a, unsigned int count, unsigned char high)
 ; which: 0 tilecut_unpack_vdc_zp (src = s->src), 1 tilecut_stream_vdc_zp,
 ; 2 tilecut_unpack_vdc_attr_zp (attr = a->src), 3 tilecut_stream_vdc_attr_zp,
-; 4 nothing (the empty case).
+; 4 nothing (the empty case). The streams come into zero page and go back
+; by tests/decoders/6502/pce/zp_streams.s, outside the marks.
 
         .setcpu "HuC6280"
         .export _zp_vdc
         .import tilecut_unpack_vdc_zp, tilecut_stream_vdc_zp
         .import tilecut_unpack_vdc_attr_zp, tilecut_stream_vdc_attr_zp
+        .import zp_streams_in, zp_streams_out
         .import popa, popax
-        .importzp ptr1, ptr2, ptr3, ptr4, tmp3, tmp4, regsave
+        .importzp ptr1, ptr2, ptr4, regsave
 
 MARK    = $3F80
 
@@ -22,7 +24,6 @@ id:     .res 1
 which:  .res 1
 count:  .res 2
 high:   .res 1
-sa:     .res 2
 
 .segment "CODE"
 
@@ -32,8 +33,8 @@ _zp_vdc:
         sta count
         stx count+1
         jsr popax
-        sta sa
-        stx sa+1
+        sta regsave             ; a
+        stx regsave+1
         jsr popax
         sta ptr4                ; s
         stx ptr4+1
@@ -41,40 +42,7 @@ _zp_vdc:
         sta which
         jsr popa
         sta id
-        ldy #0                  ; the streams into zero page, src one back
-        lda (ptr4),y
-        sec
-        sbc #1
-        sta ptr2
-        iny
-        lda (ptr4),y
-        sbc #0
-        sta ptr2+1
-        iny
-        lda (ptr4),y
-        sta ptr3
-        iny
-        lda (ptr4),y
-        sta ptr3+1
-        lda sa
-        sta regsave
-        lda sa+1
-        sta regsave+1
-        ldy #0
-        lda (regsave),y
-        sec
-        sbc #1
-        sta ptr1
-        iny
-        lda (regsave),y
-        sbc #0
-        sta ptr1+1
-        iny
-        lda (regsave),y
-        sta tmp3
-        iny
-        lda (regsave),y
-        sta tmp4
+        jsr zp_streams_in       ; both streams into zero page, src one back
         lda which
         beq @unpack
         cmp #2
@@ -128,7 +96,7 @@ _zp_vdc:
         jsr tilecut_stream_vdc_zp
         lda id
         sta MARK
-        jmp keep
+        jmp zp_streams_out
 @stream_attr:
         lda id
         sta MARK
@@ -138,38 +106,4 @@ _zp_vdc:
         jsr tilecut_stream_vdc_attr_zp
         lda id
         sta MARK
-keep:   ldy #3                  ; both streams back, src one on
-        lda ptr3+1
-        sta (ptr4),y
-        dey
-        lda ptr3
-        sta (ptr4),y
-        ldy #0
-        lda ptr2
-        clc
-        adc #1
-        sta (ptr4),y
-        iny
-        lda ptr2+1
-        adc #0
-        sta (ptr4),y
-        lda sa
-        sta regsave
-        lda sa+1
-        sta regsave+1
-        ldy #3
-        lda tmp4
-        sta (regsave),y
-        dey
-        lda tmp3
-        sta (regsave),y
-        ldy #0
-        lda ptr1
-        clc
-        adc #1
-        sta (regsave),y
-        iny
-        lda ptr1+1
-        adc #0
-        sta (regsave),y
-        rts
+        jmp zp_streams_out      ; both streams back, src one on

@@ -31,6 +31,9 @@ local blank = 69 * 228
 local before_entry = 13 + 23
 local limit = 60
 
+-- The dump's lines of the name table, from name_table.lua beside this script.
+local write_name_table = dofile(debug.getinfo(1, "S").source:match("^@(.*/)") .. "name_table.lua")
+
 local name = manager.machine.system.name
 local m = machines[name]
 if not m then
@@ -84,29 +87,8 @@ local taps = {
 
 local function finish()
     local vram = manager.machine.devices[m.video].spaces[m.space]
-    local size = m.pairs and 2 or 1
     local f = assert(io.open("dump.txt", "w"))
-    f:write(string.format("used %d\n", ram:read_u8(report) + 256 * ram:read_u8(report + 1)))
-    local flags, seen = {}, {}
-    for row = 0, rows - 1 do
-        local line = {}
-        for col = 0, 31 do
-            local at = base + size * (32 * row + col)
-            line[#line + 1] = string.format("0x%02x,", vram:read_u8(at))
-            if m.pairs then
-                local fl = string.format("0x%02x", vram:read_u8(at + 1))
-                if not seen[fl] then
-                    seen[fl] = true
-                    flags[#flags + 1] = fl
-                end
-            end
-        end
-        f:write(table.concat(line), "\n")
-    end
-    if m.pairs then
-        f:write("flags ", table.concat(flags, " "), "\n")
-    end
-    f:write(string.format("past 0x%02x\n", vram:read_u8(base + size * 32 * rows)))
+    write_name_table(f, ram, report, vram, base, m.pairs, rows)
     f:close()
 
     local t = assert(io.open("timing.txt", "w"))

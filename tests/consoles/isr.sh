@@ -1,6 +1,7 @@
 #!/bin/sh
 # A frame interrupt handler in C that streams a piece of the packed
-# 32 x 24 screen each frame (sg1000/isr.c, isr_crt0.s), in MAME with
+# 32 x 24 screen each frame (sg1000/isr.c, with the start-up of
+# examples/sg1000/crt0.s, its frame entry a jump to isr), in MAME with
 # isr.lua, which fails when an out comes after the vertical blank or the
 # handler is entered again; the name table and the bytes the stream used
 # must equal tilecut's listings. For each RUN:
@@ -29,10 +30,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 . "$here/mame.sh"
-
-# No cell equals the one before it: every packed byte is one cell.
-LC_ALL=C awk 'BEGIN { for (i = 0; i < 768; i++) printf "%c", (i * 7) % 64 }' >single.map
-sdasz80 -o isr_crt0.rel "$here/sg1000/isr_crt0.s"
+. "$here/screens.sh"
+# The example's start-up, its frame entry at $0038 a jump to the C handler.
+sed '/;; screen: begin/,/;; screen: end/c\
+        .globl  _isr\
+        jp      _isr' "$src/examples/sg1000/crt0.s" >isr_crt0.s
+grep -q '^        jp      _isr$' isr_crt0.s || { echo "isr.sh: no frame entry found in examples/sg1000/crt0.s" >&2; exit 1; }
+sdasz80 -o isr_crt0.rel isr_crt0.s
 sdasz80 -o tilecut_unpack.rel "$onefile"
 
 # build DEFINES...: test.rom from the screen cut last and sg1000/isr.c.
@@ -72,24 +76,13 @@ esac
 for run in "$@"; do
     cells=${run%%:*}
     screen=${run##*:}
-    case $screen in
-    fixture) map=$src/tests/fixtures/screen.map ;;
-    single) map=single.map ;;
-    *)
-        echo "isr.sh: unknown screen $screen" >&2
-        exit 2
-        ;;
-    esac
-    "$tilecut" -c "$map" screen 0,0,32,24
-    "$tilecut" "$map" screenp 0,0,32,24
+    cut_screen "$screen" 24
     {
-        echo "used $(grep '^0x' screen.c | tr ',' '\n' | grep -c '^0x')"
-        grep '^0x' screenp.c
         [ "$machine" != sg1000m3 ] || echo "flags 0x00"
         # The sprite table's first byte, $D0, past the SG-1000's name
         # table; the Mark III's is followed by its unused rows, 0.
         if [ "$machine" = sg1000 ]; then echo "past 0xd0"; else echo "past 0x00"; fi
-    } >want.txt
+    } >>want.txt
     build "$define" -DCELLS="$cells"
     rm -f dump.txt timing.txt
     status=0

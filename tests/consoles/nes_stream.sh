@@ -35,10 +35,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 cp "$here/nes/stream_crt0.s" "$here/nes/stream_main.c" .
-# No cell equals the one before it: every packed byte is one cell.
-LC_ALL=C awk 'BEGIN { for (i = 0; i < 960; i++) printf "%c", (i * 7) % 64 }' >single.map
 inc="-I. -I$src/include"
 . "$here/mame.sh"
+. "$here/screens.sh"
 
 if [ "$decoder" = splits ]; then
     "$tilecut" -c "$src/tests/fixtures/screen.map" screen 0,0,32,30
@@ -70,20 +69,7 @@ fi
 for run in "$@"; do
     cells=${run%%:*}
     screen=${run##*:}
-    case $screen in
-    fixture) map=$src/tests/fixtures/screen.map ;;
-    single) map=single.map ;;
-    *)
-        echo "nes_stream.sh: unknown screen $screen" >&2
-        exit 2
-        ;;
-    esac
-    "$tilecut" -c "$map" screen 0,0,32,30
-    "$tilecut" "$map" screenp 0,0,32,30
-    {
-        echo "used $(grep '^0x' screen.c | tr ',' '\n' | grep -c '^0x')"
-        grep '^0x' screenp.c
-    } >want.txt
+    cut_screen "$screen" 30
     # cc65's nes.cfg and runtime; the example's start-up, which
     # stream_crt0.s includes; the library, if any, last.
     case $decoder in

@@ -21,6 +21,9 @@ local base = 0x3800
 local clock = 3579545
 local limit = 300
 
+-- The dump's lines of the name table, from name_table.lua beside this script.
+local write_name_table = dofile(debug.getinfo(1, "S").source:match("^@(.*/)") .. "name_table.lua")
+
 local name = manager.machine.system.name
 local m = machines[name]
 if not m then
@@ -48,29 +51,8 @@ end)
 
 local function dump()
     local vram = manager.machine.devices[m.video].spaces[m.space]
-    local size = m.pairs and 2 or 1
     local f = assert(io.open("dump.txt", "w"))
-    f:write(string.format("used %d\n", ram:read_u8(report) + 256 * ram:read_u8(report + 1)))
-    local flags, seen = {}, {}
-    for row = 0, m.rows - 1 do
-        local line = {}
-        for col = 0, 31 do
-            local at = base + size * (32 * row + col)
-            line[#line + 1] = string.format("0x%02x,", vram:read_u8(at))
-            if m.pairs then
-                local fl = string.format("0x%02x", vram:read_u8(at + 1))
-                if not seen[fl] then
-                    seen[fl] = true
-                    flags[#flags + 1] = fl
-                end
-            end
-        end
-        f:write(table.concat(line), "\n")
-    end
-    if m.pairs then
-        f:write("flags ", table.concat(flags, " "), "\n")
-    end
-    f:write(string.format("past 0x%02x\n", vram:read_u8(base + size * 32 * m.rows)))
+    write_name_table(f, ram, report, vram, base, m.pairs, m.rows)
     f:write(string.format("writes %d\n", writes))
     f:write(string.format("gap %d\n", least or -1))
     f:close()

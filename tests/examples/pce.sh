@@ -96,17 +96,7 @@ if ! cmp -s bat.txt want.txt; then
 fi
 figure "pce box piece: $(sed -n 's/^box: //p' report.txt) from the status read"
 
-check_picture() {
-    doc="$src/doc/$2.png"
-    if [ "${TILECUT_UPDATE_SCREENSHOTS:-}" = 1 ]; then
-        python3 "$here/png.py" write "$1" "$doc"
-        echo "pce.sh: wrote $doc"
-    elif ! python3 "$here/png.py" same "$1" "$doc"; then
-        cp "$1" "${TMPDIR:-/tmp}/$2.png" 2>/dev/null || :
-        fail "the picture differs from doc/$2.png (it is in ${TMPDIR:-/tmp}/$2.png;" \
-            "TILECUT_UPDATE_SCREENSHOTS=1 on this test writes it there)"
-    fi
-}
+. "$here/picture.sh"
 check_picture snap/mid.png example-pce-mid
 check_picture snap/shot.png example-pce
 

@@ -138,20 +138,8 @@ open(sys.argv[4], "w").write("".join(",".join(l) + ",\n" for l in screen))
 EOF
 }
 
-# $1: the picture the emulator saved, $2 the name of the one it must equal
-# in doc/ (example-MACHINE.png unless given).
-check_picture() {
-    shot=${2:-example-$machine}
-    doc="$src/doc/$shot.png"
-    if [ "${TILECUT_UPDATE_SCREENSHOTS:-}" = 1 ]; then
-        python3 "$here/png.py" write "$1" "$doc"
-        echo "run.sh: wrote $doc"
-    elif ! python3 "$here/png.py" same "$1" "$doc"; then
-        cp "$1" "${TMPDIR:-/tmp}/$shot.png" 2>/dev/null || :
-        fail "the picture differs from doc/$shot.png (it is in ${TMPDIR:-/tmp}/$shot.png;" \
-            "TILECUT_UPDATE_SCREENSHOTS=1 on this test writes it there)"
-    fi
-}
+# check_picture PICTURE [NAME]: the picture against doc/NAME.png.
+. "$here/picture.sh"
 
 # MAME's log is shown only when the run fails. mame.lua writes dump.txt
 # and snap/shot.png.

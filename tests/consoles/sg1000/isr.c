@@ -1,10 +1,11 @@
 /*
  * SG-1000 and Mark III test cartridge for a frame interrupt handler in
- * C: at each frame interrupt (IM 1, "jp _isr" at $0038, isr_crt0.s) the
- * handler streams the next CELLS cells of the packed 32 x 24 screen into
- * the name table at $3800, in the vertical blank, with the display on,
- * while main runs instructions of 23 T-states, the longest a Z80 has,
- * which an interrupt waits for. Built with one of:
+ * C: at each frame interrupt (IM 1, "jp _isr" at $0038, which isr.sh puts
+ * in the start-up of examples/sg1000/crt0.s) the handler streams the next
+ * CELLS cells of the packed 32 x 24 screen into the name table at $3800,
+ * in the vertical blank, with the display on, while main runs
+ * instructions of 23 T-states, the longest a Z80 has, which an interrupt
+ * waits for. Built with one of:
  *   -DSTREAM_IO        SG-1000 (TMS9918A), tilecut_stream_io
  *   -DSTREAM_IO_PACED  SG-1000, tilecut_stream_io_paced
  *   -DSTREAM_IO2       Mark III (mode 4), tilecut_stream_io2, each cell

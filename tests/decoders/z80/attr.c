@@ -19,6 +19,7 @@
 #include "attr.h"
 #include "tilecut_unpack.h"
 #include "probes.h"
+#include "ref.h"
 
 #define IO2_PORT 0xBA
 #define VERDICT ((volatile unsigned char *)0xF100)
@@ -39,24 +40,6 @@ static void fail(unsigned char what)
     }
     if (VERDICT[FAILS] != 255) {
         ++VERDICT[FAILS];
-    }
-}
-
-/* The reference: a stream's place as bytes begun and cells left of the last. */
-struct ref {
-    const unsigned char *p;
-    unsigned char left;
-};
-
-static void ref_advance(struct ref *r, unsigned int n)
-{
-    while (n != 0) {
-        if (r->left == 0) {
-            r->left = (unsigned char)((*r->p >> 6) + 1);
-            ++r->p;
-        }
-        --r->left;
-        --n;
     }
 }
 

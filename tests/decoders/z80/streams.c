@@ -23,6 +23,7 @@
 #include "streams.h"
 #include "tilecut_unpack.h"
 #include "probes.h"
+#include "ref.h"
 
 #define DST_A ((unsigned char *)0x8001)
 #define DST_B ((unsigned char *)0x8801)
@@ -53,24 +54,6 @@ static void fail(unsigned char what)
     }
     if (VERDICT[FAILS] != 255) {
         ++VERDICT[FAILS];
-    }
-}
-
-/* The reference: a stream's place as bytes begun and cells left of the last. */
-struct ref {
-    const unsigned char *p;
-    unsigned char left;
-};
-
-static void ref_advance(struct ref *r, unsigned int n)
-{
-    while (n != 0) {
-        if (r->left == 0) {
-            r->left = (unsigned char)((*r->p >> 6) + 1);
-            ++r->p;
-        }
-        --r->left;
-        --n;
     }
 }
 

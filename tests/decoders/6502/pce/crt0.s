@@ -1,5 +1,8 @@
-; crt0.s - start-up of the PC Engine test cartridge: the memory map, the
-; interrupts off, C's data and stack, then main. No interrupt is taken.
+; crt0.s - start-up of the PC Engine test and bench cartridges: the memory
+; map, the interrupts off, C's data and stack, then main. check_vdc.c
+; takes no interrupt; bench/pce/bench.c turns IRQ1 on for the vertical
+; blank's length only, and its handler writes the VDC's status to MARK_IRQ
+; ($3F81), where the bench's MAME script times it.
 
         .setcpu "HuC6280"
         .export __STARTUP__ : absolute = 1
@@ -38,11 +41,17 @@ reset:  sei
         jsr _main
 halt:   bra halt
 
+irq1:   pha
+        lda a:$0000             ; the status, which ends the interrupt
+        sta $3F81
+        pla
+        rti
+
 no_irq: rti
 
 .segment "VECTORS"
         .word no_irq            ; IRQ2, BRK
-        .word no_irq            ; IRQ1, the VDC
+        .word irq1              ; IRQ1, the VDC
         .word no_irq            ; the timer
         .word no_irq            ; NMI
         .word reset

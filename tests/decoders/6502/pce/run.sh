@@ -1,7 +1,7 @@
 #!/bin/sh
 # The PC Engine's entries of tilecut_6502.lib on MAME's pce:
 #   run.sh TILECUT SOURCE_DIR LIBRARY MAME
-# builds check_vdc.c with the fixtures of tests/decoders/6502/run.sh into
+# builds check_vdc.c with the maps of tests/decoders/6502/fixtures.sh into
 # a HuCard, three times (the one-shot entries, the streams of one high
 # byte, those of an attribute map), and runs each headless; its report (check_vdc.lua writes it) must say PASS. Then the entries' stores must be absolute (`a:`) and
 # never a load from the port: a zero-page `sta $02` writes RAM on the
@@ -20,33 +20,15 @@ fail() {
     exit 1
 }
 
-random_map() {
-    LC_ALL=C awk -v kind="$1" '
-        function rnd(m) { s = (s * 69069 + 1) % 4294967296; return int(s / 65536) % m }
-        BEGIN {
-            s = 1987
-            for (i = 0; i < 2048;) {
-                if (kind == "noise") { v = rnd(64); n = 1 }
-                else if (kind == "runs") { v = rnd(64); n = 1 + rnd(11) }
-                else { v = rnd(2); n = 1 }
-                for (; n > 0 && i < 2048; n--) { printf "%c", v; i++ }
-            }
-        }'
-}
-"$tilecut" -c "$src/tests/fixtures/screen.map" screen 0,0,32,30
-"$tilecut" "$src/tests/fixtures/screen.map" screenp 0,0,32,30
-for kind in noise runs pairs; do
-    random_map $kind >$kind.map
-    "$tilecut" -c $kind.map $kind 0,0,32,64
-    "$tilecut" $kind.map ${kind}p 0,0,32,64
-done
+. "$src/tests/decoders/6502/fixtures.sh"
+fixtures
 
 . "$src/tests/consoles/mame.sh"
 for group in 1 2 3; do
     # From copies: cl65 writes each object beside its source.
-    cp "$here/crt0.s" "$here/check_vdc.c" "$here/zp_vdc.s" .
+    cp "$here/crt0.s" "$here/check_vdc.c" "$here/zp_vdc.s" "$here/zp_streams.s" .
     cl65 -t pce -C "$here/pce.cfg" -O -DGROUP=$group -I. -I"$src/include" -I"$src/decoders/6502" -o check_vdc.pce \
-        crt0.s check_vdc.c zp_vdc.s screen.c screenp.c noise.c noisep.c runs.c runsp.c pairs.c pairsp.c "$lib"
+        crt0.s check_vdc.c zp_vdc.s zp_streams.s screen.c screenp.c noise.c noisep.c runs.c runsp.c pairs.c pairsp.c "$lib"
     [ "$(wc -c <check_vdc.pce)" -eq 32768 ] || fail "check_vdc.pce is not 32K"
     rm -f report.txt
     headless_mame "$mame" pce check_vdc.pce "$here/check_vdc.lua" || { cat mame.log >&2; fail "mame pce failed"; }

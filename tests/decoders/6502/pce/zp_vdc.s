@@ -1,7 +1,7 @@
 ; zp_vdc.s - the zero-page entries of vdc.s and vdc_attr.s called from C
 ; for check_vdc.c, the streams brought into zero page as their entries
-; take them (src one back) and back; zp_ptr1 and zp_ptr2 keep ptr1 and
-; ptr2 as the one-shot entries leave them.
+; take them (src one back) and back by zp_streams.s; zp_ptr1 and zp_ptr2
+; keep ptr1 and ptr2 as the one-shot entries leave them.
 
         .setcpu "HuC6280"
         .export _zp_unpack_vdc, _zp_stream_vdc
@@ -9,20 +9,22 @@
         .export _zp_ptr1, _zp_ptr2
         .import tilecut_unpack_vdc_zp, tilecut_stream_vdc_zp
         .import tilecut_unpack_vdc_attr_zp, tilecut_stream_vdc_attr_zp
+        .import zp_stream_in, zp_stream_out, zp_streams_in, zp_streams_out
         .import popax
-        .importzp ptr1, ptr2, ptr3, ptr4, tmp3, tmp4
+        .importzp ptr1, ptr2, ptr4, regsave
 
 .segment "BSS"
 _zp_ptr1:       .res 2
 _zp_ptr2:       .res 2
 count:          .res 2
 high:           .res 1
-sp1:            .res 2          ; the structs
-sp2:            .res 2
 
 .segment "CODE"
 
-keep:   lda ptr1
+; ptr1 and ptr2 into zp_ptr1 and zp_ptr2; the one-shot entry's result,
+; A/X, returned as it is.
+keep:   pha
+        lda ptr1
         sta _zp_ptr1
         lda ptr1+1
         sta _zp_ptr1+1
@@ -30,6 +32,7 @@ keep:   lda ptr1
         sta _zp_ptr2
         lda ptr2+1
         sta _zp_ptr2+1
+        pla
         rts
 
 ; unsigned int zp_unpack_vdc(unsigned int count, const unsigned char *src, unsigned char high)
@@ -41,12 +44,7 @@ _zp_unpack_vdc:
         jsr popax
         ldy high
         jsr tilecut_unpack_vdc_zp
-        pha
-        phx
-        jsr keep
-        plx
-        pla
-        rts
+        jmp keep
 
 ; unsigned int zp_unpack_vdc_attr(unsigned int count, const unsigned char *src, const unsigned char *attr, unsigned char high)
 _zp_unpack_vdc_attr:
@@ -60,46 +58,7 @@ _zp_unpack_vdc_attr:
         jsr popax
         ldy high
         jsr tilecut_unpack_vdc_attr_zp
-        pha
-        phx
-        jsr keep
-        plx
-        pla
-        rts
-
-; The stream at (ptr4) into zero page at ptr2/ptr3, src one back, and back.
-s_in:   ldy #0
-        lda (ptr4),y
-        sec
-        sbc #1
-        sta ptr2
-        iny
-        lda (ptr4),y
-        sbc #0
-        sta ptr2+1
-        iny
-        lda (ptr4),y
-        sta ptr3
-        iny
-        lda (ptr4),y
-        sta ptr3+1
-        rts
-s_out:  ldy #3
-        lda ptr3+1
-        sta (ptr4),y
-        dey
-        lda ptr3
-        sta (ptr4),y
-        ldy #0
-        lda ptr2
-        clc
-        adc #1
-        sta (ptr4),y
-        iny
-        lda ptr2+1
-        adc #0
-        sta (ptr4),y
-        rts
+        jmp keep
 
 ; void zp_stream_vdc(tilecut_stream *s, unsigned int count, unsigned char high)
 _zp_stream_vdc:
@@ -110,12 +69,12 @@ _zp_stream_vdc:
         jsr popax
         sta ptr4
         stx ptr4+1
-        jsr s_in
+        jsr zp_stream_in
         lda count
         ldx count+1
         ldy high
         jsr tilecut_stream_vdc_zp
-        jmp s_out
+        jmp zp_stream_out
 
 ; void zp_stream_vdc_attr(tilecut_stream *s, tilecut_stream *a, unsigned int count, unsigned char high)
 ; The attribute stream: ptr1 = src - 1, tmp3 = cell, tmp4 = left.
@@ -125,53 +84,17 @@ _zp_stream_vdc_attr:
         sta count
         stx count+1
         jsr popax
-        sta sp2
-        stx sp2+1
+        sta regsave
+        stx regsave+1
         jsr popax
-        sta sp1
-        stx sp1+1
-        sta ptr4                ; the attribute stream, through ptr2/ptr3
-        stx ptr4+1              ; first
-        lda sp2
         sta ptr4
-        lda sp2+1
-        sta ptr4+1
-        jsr s_in
-        lda ptr2
-        sta ptr1
-        lda ptr2+1
-        sta ptr1+1
-        lda ptr3
-        sta tmp3
-        lda ptr3+1
-        sta tmp4
-        lda sp1                 ; then the tiles'
-        sta ptr4
-        lda sp1+1
-        sta ptr4+1
-        jsr s_in
+        stx ptr4+1
+        jsr zp_streams_in
         lda count
         ldx count+1
         ldy high
         jsr tilecut_stream_vdc_attr_zp
-        lda sp1
-        sta ptr4
-        lda sp1+1
-        sta ptr4+1
-        jsr s_out
-        lda ptr1                ; the attribute stream back
-        sta ptr2
-        lda ptr1+1
-        sta ptr2+1
-        lda tmp3
-        sta ptr3
-        lda tmp4
-        sta ptr3+1
-        lda sp2
-        sta ptr4
-        lda sp2+1
-        sta ptr4+1
-        jmp s_out
+        jmp zp_streams_out
 
 ; unsigned int vram_check(const unsigned char *plain, const unsigned char *attr,
 ;                         unsigned int n, unsigned char high)
