@@ -164,20 +164,28 @@ run_openmsx() {
     fi
 }
 
-# $1 $2 NAMES $3 RECT $4 PROGRAM: the Makefile is a prerequisite of what
-# it makes: in a copy, the rectangles of NAMES (both cut at RECT) edited
-# to one row fewer are cut again and PROGRAM built again, and then all is
-# up to date.
+# $1 NAMES $2 RECT $3... PROGRAMS: the Makefile is a prerequisite of what
+# it makes: in a copy, the rectangles of NAMES (each cut at RECT) edited
+# to one row fewer are cut again and each PROGRAM built again, and then
+# all is up to date.
 recut_check() {
+    names=$1
+    rect=$2
+    shift 2
     cp -Rp . "$work/recut"
-    new=$(echo "$3" | awk -F, '{ print $1 "," $2 "," $3 "," $4 - 1 }')
-    sed -i "s/ \($1\|$2\) $3\$/ \1 $new/" "$work/recut/Makefile"
+    new=$(echo "$rect" | awk -F, '{ print $1 "," $2 "," $3 "," $4 - 1 }')
+    for f in $names; do
+        sed -i "s/ $f $rect\$/ $f $new/" "$work/recut/Makefile"
+    done
     (cd "$work/recut" && PATH="$work/prefix/bin:$PATH" make >make.log 2>&1) ||
         { cat "$work/recut/make.log" >&2; fail "make after an edit of the Makefile failed"; }
-    for f in $1 $2; do
+    for f in $names; do
         grep -q "^#define ${f}_H ${new##*,}\$" "$work/recut/$f.h" || fail "an edited rectangle in the Makefile did not cut $f again"
     done
-    grep -q "makebin .* $4\$" "$work/recut/make.log" || fail "an edit of the Makefile did not build $4 again"
+    # The copy keeps the times of the files here: one made again is newer.
+    for f in "$@"; do
+        [ "$work/recut/$f" -nt "$f" ] || fail "an edit of the Makefile did not build $f again"
+    done
     (cd "$work/recut" && PATH="$work/prefix/bin:$PATH" make -q) || fail "make is not done after an edit of the Makefile"
     rm -rf "$work/recut"
 }
@@ -341,7 +349,7 @@ rom = open(sys.argv[1], "rb").read()
 assert len(rom) == 32768 and rom[0x7FF0:0x7FF8] == b"TMR SEGA" and rom[0x7FFF] == 0x4C
 assert rom[0x7FFA] | rom[0x7FFB] << 8 == sum(rom[:0x7FF0]) & 0xFFFF
 EOF
-    recut_check box box_attr 0,40,24,6 example.sms
+    recut_check "box box_attr" 0,40,24,6 example.sms
     # mame.lua writes report.txt (the line of every write to the data
     # port, the star's moves) and flags.txt, each cell's flags byte: the
     # title's attribute map with the box's drawn over it. main.c draws
@@ -365,7 +373,7 @@ rom = open(sys.argv[1], "rb").read()
 assert len(rom) == 32768 and rom[0x7FF0:0x7FF8] == b"TMR SEGA" and rom[0x7FFF] == 0x6C
 assert rom[0x7FFA] | rom[0x7FFB] << 8 == sum(rom[:0x7FF0]) & 0xFFFF
 EOF
-    recut_check box box_attr 0,48,16,6 example.gg
+    recut_check "box box_attr" 0,48,16,6 example.gg
     # As the Master System's; the name table's rows 3-20, which the
     # window shows, hold the title. main.c draws the box at column 8, row
     # 9: the dump's row 6.
@@ -380,20 +388,7 @@ EOF
         { cat diff.txt >&2; fail "the flags bytes differ from the plain listings of title_attr and box_attr (< expected, > found)"; }
     ;;
 gb)
-    # The Makefile is a prerequisite of what it makes: in a copy, the box's
-    # rectangles edited there are cut again and both cartridges built
-    # again, and then all is up to date.
-    cp -Rp . "$work/recut"
-    sed -i 's/ \(box\|box_attr\) 0,48,16,6$/ \1 0,48,16,5/' "$work/recut/Makefile"
-    (cd "$work/recut" && PATH="$work/prefix/bin:$PATH" make >make.log 2>&1) ||
-        { cat "$work/recut/make.log" >&2; fail "make after an edit of the Makefile failed"; }
-    for f in box box_attr; do
-        grep -q "^#define ${f}_H 5\$" "$work/recut/$f.h" || fail "an edited rectangle in the Makefile did not cut $f again"
-    done
-    for f in example.gb example.gbc; do
-        grep -q "makebin .* $f\$" "$work/recut/make.log" || fail "an edit of the Makefile did not build $f again"
-    done
-    (cd "$work/recut" && PATH="$work/prefix/bin:$PATH" make -q) || fail "make is not done after an edit of the Makefile"
+    recut_check "box box_attr" 0,48,16,6 example.gb example.gbc
     # shot_gb writes report.txt: the LCD's mode at each video write, the
     # sprite's moves. main.c and colour.c draw the box at map column 9,
     # row 12.
@@ -475,12 +470,7 @@ c64)
     bss_end=$(sed -n 's/^BSS  *[0-9A-F]*  *\([0-9A-F]*\) .*/\1/p' map.txt | sed -n 1p)
     [ -n "$bss_end" ] && [ $((0x$bss_end)) -lt $((0x3000)) ] ||
         fail "the program's variables reach \$${bss_end:-?}, past \$3000"
-    # The Makefile is a prerequisite of what it cuts: a rectangle changed
-    # there is cut again, and the program built again, by a plain make.
-    sed -i 's/^\(\t$(TILECUT) -c title_attr.map box_attr\) 0,40,24,6$/\1 0,40,20,3/' Makefile
-    PATH="$work/prefix/bin:$PATH" make >make.log 2>&1 || { cat make.log >&2; fail "make failed after the Makefile changed"; }
-    grep -q '^#define box_attr_H 3$' box_attr.h && [ example.prg -nt relinked.prg ] ||
-        fail "a rectangle changed in the Makefile was not cut again, or the program not built again"
+    recut_check box_attr 0,40,24,6 example.prg
     exit 0
     ;;
 *)
