@@ -150,27 +150,9 @@ _tilecut_stream_vdc:
         dey
         lda (sp),y
         sta tmp2                ; count lo
-        lda (sptr),y            ; Y = 0: the stream, src one back
-        sec
-        sbc #1
-        sta src
-        iny
-        lda (sptr),y
-        sbc #0
-        sta src+1
-        iny
-        lda (sptr),y
-        sta cell
-        iny
-        lda (sptr),y
-        sta left
-        lda sp                  ; the 4 bytes of arguments off the stack
-        clc
-        adc #4
-        sta sp
-        bcc :+
-        inc sp+1
-:       ply                     ; high
+        tilecut_stream_load sptr, src, cell, left       ; Y = 0
+        tilecut_drop_args 4
+        ply                     ; high
         lda tmp2
         ldx tmp1
         jsr tilecut_stream_vdc_zp

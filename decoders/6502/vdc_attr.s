@@ -169,60 +169,15 @@ _tilecut_stream_vdc_attr:
         dey
         lda (sp),y
         sta va_cnt
-        lda (sptr),y            ; Y = 0: the streams, src one back
-        sec
-        sbc #1
-        sta src
-        iny
-        lda (sptr),y
-        sbc #0
-        sta src+1
-        iny
-        lda (sptr),y
-        sta cell
-        iny
-        lda (sptr),y
-        sta left
+        tilecut_stream_load sptr, src, cell, left       ; Y = 0: both streams
         ldy #0
-        lda (va_sptr),y
-        sec
-        sbc #1
-        sta va_asrc
-        iny
-        lda (va_sptr),y
-        sbc #0
-        sta va_asrc+1
-        iny
-        lda (va_sptr),y
-        sta va_acell
-        iny
-        lda (va_sptr),y
-        sta va_aleft
-        lda sp                  ; the 6 bytes of arguments off the stack
-        clc
-        adc #6
-        sta sp
-        bcc :+
-        inc sp+1
-:       ply                     ; high
+        tilecut_stream_load va_sptr, va_asrc, va_acell, va_aleft
+        tilecut_drop_args 6
+        ply                     ; high
         lda va_cnt
         ldx va_cnth
         jsr tilecut_stream_vdc_attr_zp
-        ldy #3                  ; both streams back, src one on
-        lda va_aleft
-        sta (va_sptr),y
-        dey
-        lda va_acell
-        sta (va_sptr),y
-        ldy #0
-        lda va_asrc
-        clc
-        adc #1
-        sta (va_sptr),y
-        iny
-        lda va_asrc+1
-        adc #0
-        sta (va_sptr),y
+        tilecut_stream_store va_sptr, va_asrc, va_acell, va_aleft
         tilecut_stream_keep
 
 tilecut_stream_vdc_attr_zp:
