@@ -15,11 +15,10 @@ Writes, for each machine in the form its program wants:
   gb/tiles.c      2 bits a pixel, the planes interleaved by row
   sg1000/tiles.c  1 bit a pixel (the colour table sets the colours)
   msx/tiles.c     the same as sg1000/tiles.c
-  sms/tiles.c     4 bits a pixel, the planes interleaved by row (the
-                  palette the program loads sets the colours)
+  sms/, gg/tiles.c  4 bits a pixel, the planes interleaved by row (the
+                  palette the program loads sets the colours), with the
+                  pieces of a box's frame as tiles 6 to 8 (see sms_frames)
   c64/tiles.c     1 bit a pixel, a character set
-  sms/, gg/tiles.c  4 bits a pixel as sms/tiles.c, with the pieces of a
-                  box's frame as tiles 6 to 8 (see sms_frames)
   sms/, gg/title.map, title_attr.map  the map with its boxes framed in
                   those pieces, and each cell's flags byte beside it
   nes/title.map   the sample map as it is, its NES attribute table in
@@ -234,7 +233,6 @@ def main():
     for colour, rows in ts:
         for r in rows:
             sms += [r if colour >> k & 1 else 0 for k in range(4)]
-    write("sms/tiles.c", c_array("tiles", sms, "tiles 0-%d, 4 bits a pixel" % (COUNT - 1)))
     frame_colour = GLYPHS[2][0]
     for t, art in FRAME_PIECES.items():
         rows = [int(r.replace(".", "0").replace("#", "1"), 2) for r in art.split()]
