@@ -165,11 +165,14 @@ for c in cases:
     elif kind == "WORST":
         worst.setdefault(entry, []).append((n, r, t, page, got[0]))
 print()
-print("| entry | test screen, cycles a cell | cycles |")
-print("|---|---:|---:|")
+print("| entry | test screen, cycles a cell | cycles | target |")
+print("|---|---:|---:|---|")
 for (name, how), total in screen.items():
     what = {"one": "in one call", "32": "30 pieces of 32", "on": "30 pieces of 32, the display on"}[how]
-    print("| %s, %s | %.2f | %.0f |" % (name, what, total / 960, total))
+    target = ""
+    if (name, how) == ("tilecut_unpack_vdc_zp", "one"):
+        target = "at most 24: " + ("met" if total / 960 <= 24 else "MISSED")
+    print("| %s, %s | %.2f | %.0f | %s |" % (name, what, total / 960, total, target))
     print("figure: %.2f cycles a cell (%s, %s, the test screen)" % (total / 960, name, what))
 for name in ("tilecut_stream_vdc", "tilecut_stream_vdc_zp"):
     if abs(screen[(name, "on")] - screen[(name, "32")]) > 0.5 if (name, "on") in screen else False:
@@ -207,14 +210,21 @@ print()
 print("vertical blank of the 256 x 224 display: %.0f cycles (IRQ1 to the raster interrupt of its first line)" % blank)
 print("the example's IRQ1 handler to its call: %d before its status read, %.0f from it" % (before, handler))
 print()
-print("| stream from the example's IRQ1 handler | cells a vertical blank, any screen | margin (cycles) |")
-print("|---|---:|---:|")
+print("| stream from the example's IRQ1 handler | cells a vertical blank, any screen | margin (cycles) | target |")
+print("|---|---:|---:|---|")
 for entry in ("ZP_VDC", "ZP_ATTR"):
     a, b = formula[entry]
     room = blank - before - handler - a
     n = int(room // b)
-    print("| %s | %d | %.0f |" % (names[entry], n, room - n * b))
+    # The attribute stream may read two packed bytes a cell and misses
+    # it; it must fit the example's rows of 24 cells a frame.
+    target = "at least 450: " + ("met" if n >= 450 else "MISSED")
+    if entry == "ZP_ATTR" and n < 450:
+        target += " (two packed bytes a cell at worst; the example's rows of 24 fit)"
+    print("| %s | %d | %.0f | %s |" % (names[entry], n, room - n * b, target))
     print("figure: %d cells a frame (%s, from the example's IRQ1 handler, any screen)" % (n, names[entry]))
+    if entry == "ZP_ATTR" and n < 24:
+        failed.append("tilecut_stream_vdc_attr_zp fits %d cells a vertical blank, fewer than the example's 24" % n)
     if entry == "ZP_VDC" and n < 450:
         failed.append("tilecut_stream_vdc_zp fits %d cells a vertical blank, fewer than 450" % n)
 print()
