@@ -8,10 +8,13 @@
 # 32 x 24), the streams called on it in pieces of 32 cells, each call's
 # argument loads, call and return counted; the one-shot entries in one
 # call; the header's C versions of both the same way. Then the worst case
-# of a stream call of N cells (single-cell runs in both arrays, from a
-# fresh start: every cell begins a run of each),
+# of a call of N cells from a fresh start, the tiles in runs of 1 or 2
+# cells and the flags in runs of 1 (every cell begins a run of each, the
+# dearest case a cell at a time), 4, 8 or 9 cells (the stretches about
+# the length where the stream turns from a cell at a time to stretches),
 # against the budget a + b * N + c * k of doc/z80.md, k the blocks of 256
-# cells after the first; and from it the cells a frame that fit in the
+# cells after the first (of 128 for the stream, which takes a count of 256
+# or more in calls of its own, 128 cells each); and from it the cells a frame that fit in the
 # vertical blank on any screen, for the caller the examples use (their
 # frame interrupt in crt0.s and frame() in main.c). It exits 1 when a
 # call takes longer than its budget, or when the stream in pieces of 32
@@ -26,13 +29,13 @@ case $one_file in
 *) one_file=$PWD/$one_file ;;
 esac
 target=1.35
-held_attr=122
-# The budgets, "a b c" of the stream and of the one-shot entry: a the
+held_attr=80
+# The budgets, "a b c d" of the stream and of the one-shot entry: a the
 # call, the entry and the exit; b a cell that begins a run of each array;
-# c a block of 256 cells more (sz80's counts, a Z80's: neither entry has
+# c a block of d cells more (sz80's counts, a Z80's: neither entry has
 # the "dec hl" that sz80 counts 7).
-budget_stream="484 181 19"
-budget_one="241 181 19"
+budget_stream="571 195 950 128"
+budget_one="241 181 19 256"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -168,7 +171,7 @@ if awk -v r="$ratio" -v m="$target" 'BEGIN { exit !(r <= m) }'; then
     verdict=met
 elif awk -v t="$t_attr" -v n=$cells -v m="$held_attr" 'BEGIN { exit !(t <= m * n) }'; then
     verdict=MISSED
-    why="tilecut_stream_io2_attr in pieces of 32 cells: $ratio times tilecut_stream_io2, not $target: it decodes a cell at a time (a check for each array at each cell, 49 T-states besides the outs); held to at most $held_attr a cell"
+    why="tilecut_stream_io2_attr in pieces of 32 cells: $ratio times tilecut_stream_io2, not $target: besides tilecut_stream_io2's loop, each call reads and stores a second state and looks at every flags byte it covers (about 560 T-states a call of 32 that one stretch of flags covers), and each change of flags within a call costs a stretch more (about 450) or the cells a cell at a time; held to at most $held_attr a cell"
 else
     verdict=MISSED
     missed=1
@@ -187,27 +190,35 @@ echo
 echo "figure: $per_attr T-states a cell (tilecut_stream_io2_attr, 32 a call, the Master System title and its flags)"
 echo "figure: $per_io2 T-states a cell (tilecut_stream_io2, 32 a call, the Master System title)"
 
-# The worst case: single-cell runs in both arrays (the tiles 1, 2, 1, ...,
-# the flags 3, 4, 3, ...), a call of N cells from a fresh start, which
-# begins a run of each array at every cell.
-awk 'BEGIN { for (i = 0; i < 2048; i++) printf "%c", 1 + i % 2 }' >tiles1.map
-awk 'BEGIN { for (i = 0; i < 2048; i++) printf "%c", 3 + i % 2 }' >flags1.map
-"$tilecut" -c tiles1.map worst 0,0,32,32 >/dev/null
-"$tilecut" -c flags1.map worst_attr 0,0,32,32 >/dev/null
-sdcc -mz80 -c worst.c -o worst.rel
-sdcc -mz80 -c worst_attr.c -o worst_attr.rel
+# The worst cases: the tiles in runs of R cells (1, 2, 1, 2, ...), the
+# flags in runs of F (3, 4, 3, ...), from a fresh start.
+family() {
+    awk -v r="$1" 'BEGIN { for (i = 0; i < 2048; i++) printf "%c", 1 + int(i / r) % 2 }' >tiles.map
+    awk -v r="$2" 'BEGIN { for (i = 0; i < 2048; i++) printf "%c", 3 + int(i / r) % 2 }' >flags.map
+    "$tilecut" -c tiles.map worst 0,0,32,32 >/dev/null
+    "$tilecut" -c flags.map worst_attr 0,0,32,32 >/dev/null
+    sdcc -mz80 -c worst.c -o worst.rel
+    sdcc -mz80 -c worst_attr.c -o worst_attr.rel
+}
 echo
-echo "Worst case of a call of N cells (single-cell runs in both arrays, from a fresh start), T-states"
-echo "from the call to after the ret, against a + b * N + c * k, k = ceil(N / 256) - 1 (the stream's a b c:
-$budget_stream, the one-shot's: $budget_one):"
+echo "Worst case of a call of N cells (the tiles in runs of R cells, the flags in runs of F, from a fresh"
+echo "start), T-states from the call to after the ret, against a + b * N + c * k, k = ceil(N / d) - 1 (the
+stream's a b c d: $budget_stream, the one-shot's: $budget_one):"
 echo
-echo "| decoder | N | T-states | a + b * N + c * k | target |"
-echo "|---|---:|---:|---:|---|"
-for entry in stream one; do
+echo "| decoder | R | F | N | T-states | a + b * N + c * k | target |"
+echo "|---|---:|---:|---:|---:|---:|---|"
+for case in "stream 1 1" "stream 2 1" "stream 1 4" "stream 1 8" "stream 1 9" "one 1 1"; do
+    # shellcheck disable=SC2086
+    set -- $case
+    entry=$1
+    family "$2" "$3"
+    runs="$2 | $3"
     # shellcheck disable=SC2086
     if [ $entry = stream ]; then set -- $budget_stream; else set -- $budget_one; fi
-    a=$1 b=$2 c=$3
-    for n in 1 2 3 4 32 255 256 257 512 768 1000; do
+    a=$1 b=$2 c=$3 d=$4
+    ns="1 2 3 4 32 127 128 255 256 257 512 768 1000"
+    [ "$runs" = "1 | 1" ] || ns="32 127 1000"
+    for n in $ns; do
         {
             prologue worst worst_attr
             echo "bench_begin::"
@@ -225,11 +236,11 @@ for entry in stream one; do
         # Less the argument loads before the call: 10 + 11 + 7 + 11 + 6 +
         # 10 + 10 for the stream's, 10 + 11 + 10 + 11 + 10 + 7 the one-shot's.
         if [ $entry = stream ]; then t=$((t - 65)); else t=$((t - 59)); fi
-        bound=$(awk -v n="$n" -v a="$a" -v b="$b" -v c="$c" 'BEGIN { k = int((n + 255) / 256) - 1; print a + b * n + c * k }')
+        bound=$(awk -v n="$n" -v a="$a" -v b="$b" -v c="$c" -v d="$d" 'BEGIN { k = int((n + d - 1) / d) - 1; print a + b * n + c * k }')
         if [ "$t" -le "$bound" ]; then verdict=met; else verdict=MISSED; missed=1; fi
         name=tilecut_stream_io2_attr
         [ $entry = stream ] || name=tilecut_unpack_io2_attr
-        printf '| %s | %s | %s | %s | %s |\n' "$name" "$n" "$t" "$bound" "$verdict"
+        printf '| %s | %s | %s | %s | %s | %s |\n' "$name" "$runs" "$n" "$t" "$bound" "$verdict"
     done
 done
 
@@ -275,8 +286,8 @@ EOF
     pre=$((pre - 17 + 23 + 13 + 128 - 17))
     # shellcheck disable=SC2086
     set -- $budget_stream
-    fit=$(awk -v a="$1" -v b="$2" -v c="$3" -v o="$pre" -v t="$blank" 'BEGIN {
-        for (n = 1; ; n++) { k = int((n + 255) / 256) - 1; if (o + a + b * n + c * k > t) { print n - 1; exit } } }')
+    fit=$(awk -v a="$1" -v b="$2" -v c="$3" -v d="$4" -v o="$pre" -v t="$blank" 'BEGIN {
+        for (n = 1; ; n++) { k = int((n + d - 1) / d) - 1; if (o + a + b * n + c * k > t) { print n - 1; exit } } }')
     echo "figure: $fit cells a frame ($m example's frame(), tilecut_stream_io2_attr, any screen, the vertical blank, $pre T-states before the call)"
 done
 [ -z "${why:-}" ] || { echo; echo "$why"; }

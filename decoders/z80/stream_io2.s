@@ -16,6 +16,11 @@ _tilecut_stream_io2::
         dec     e
         jr      nz,89$          ; 256 or more: in pieces
         ld      a,b
+        ; tilecut_stream_io2_attr comes in here for each stretch of cells
+        ; with one flags byte: A = the count (1 to 255), C = port, D = high,
+        ; HL = s, the stack [return address]. The return leaves HL = s and
+        ; C = port, and the alternate registers as they were.
+tilecut_stream_io2_core == .
         sub     #4
         ld      e,a             ; count - 4
         push    de              ; D = high, E = count - 4

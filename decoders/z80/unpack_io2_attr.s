@@ -35,7 +35,7 @@ _tilecut_unpack_io2_attr::
         ld      b,a
         exx
         ld      de,#0           ; no run of src begun
-        IO2_ATTR
+        IO2_ATTR  0
         pop     de              ; src
         or      a
         sbc     hl,de

@@ -6,7 +6,9 @@ SCREEN_C and SCREENP_C are tilecut's packed and plain listings of the
 fixture screen (the tiles of the big case); its flags and both arrays of
 the small case are random runs made here, from a fixed seed, so that runs
 of every length of the one array meet runs of every length of the other
-at every offset. attr.c runs the cases in the order they are listed here.
+at every offset: the small case's of 1 to 4 cells, the big case's flags
+in runs of 1 to 24 cells of a few values, as attribute maps hold them.
+attr.c runs the cases in the order they are listed here.
 """
 import random
 import re
@@ -32,6 +34,23 @@ def runs(cells, top):
     return packed, plain
 
 
+def long_runs(cells, values):
+    """Runs of 1 to 24 cells of the given values, packed as tilecut packs
+    each (runs of 4, then the rest), so that stretches of one flags byte
+    of every length meet the tiles' runs, and two runs of one value may
+    follow each other."""
+    packed, plain = [], []
+    while len(plain) < cells:
+        n = min(rng.randint(1, 24), cells - len(plain))
+        v = rng.choice(values)
+        plain += [v] * n
+        while n > 0:
+            k = min(n, 4)
+            packed.append((k - 1) << 6 | v)
+            n -= k
+    return packed, plain
+
+
 def array(name, data):
     rows = [", ".join("0x%02x" % b for b in data[i:i + 16]) for i in range(0, len(data), 16)]
     return "const unsigned char %s[] = {\n%s\n};\n" % (name, ",\n".join(rows))
@@ -43,7 +62,7 @@ plain = listing(screenp_c)
 # The plain listing's header line has no hex; the packed one starts with
 # its first byte, so both lists hold the array alone.
 big = len(plain)
-flags, flagsp = runs(big, 32)
+flags, flagsp = long_runs(big, [0x00, 0x02, 0x08, 0x0a, 0x1f])
 stiles, stilesp = runs(SMALL, 64)
 sflags, sflagsp = runs(SMALL, 32)
 

@@ -101,12 +101,16 @@ header*)
     exit 0
     ;;
 esac
-# A program calling one entry links its module of the library alone;
+# A program calling one entry links its module of the library alone (the
+# stream also tilecut_stream_io2's, whose loop writes its stretches);
 # built with --sdcccall 0, the header renames the entry and the program
 # does not link, naming it.
-for e in "unpack_io2_attr:tilecut_unpack_io2_attr(0xBE, 5, packed, packed)" \
-    "stream_io2_attr:tilecut_stream_io2_attr(\&s, \&t, 0xBE, 5)"; do
-    sed "s|ENTRY|${e#*:}|" >one.c <<'EOF'
+for e in "unpack_io2_attr:unpack_io2_attr:tilecut_unpack_io2_attr(0xBE, 5, packed, packed)" \
+    "stream_io2_attr:stream_io2_attr stream_io2:tilecut_stream_io2_attr(\&s, \&t, 0xBE, 5)"; do
+    call=${e#*:*:}
+    modules=${e#*:}
+    modules=${modules%%:*}
+    sed "s|ENTRY|$call|" >one.c <<'EOF'
 #include "tilecut_unpack.h"
 static const unsigned char packed[] = { 0xC1, 0x02 };
 static tilecut_stream s, t;
@@ -121,13 +125,13 @@ EOF
         /^[^ \[]/ { lib = ($1 ~ /tilecut_z80\.lib$/) }
         lib && match($0, /\[ *[a-z_0-9]+\.rel *\]/) {
             m = substr($0, RSTART, RLENGTH); gsub(/[][ ]|\.rel/, "", m); printf "%s ", m }' one.map)
-    [ "$took" = "${e%%:*} " ] || {
-        echo "attr.sh: a program calling only ${e#*:} linked the modules: $took" >&2
+    [ "$took" = "$modules " ] || {
+        echo "attr.sh: a program calling only $call linked the modules: $took" >&2
         exit 1
     }
     sdcc_z80 --sdcccall 0 -c one.c -o one0.rel
     if sdcc_z80 -o one0.ihx one0.rel "$lib" >link.log 2>&1; then
-        echo "attr.sh: a program built with --sdcccall 0 calling ${e#*:} linked with the library" >&2
+        echo "attr.sh: a program built with --sdcccall 0 calling $call linked with the library" >&2
         exit 1
     fi
     grep -q "Undefined Global '_tilecut_${e%%:*}_sdcccall0'" link.log || {
