@@ -13,8 +13,8 @@
 # dearest case a cell at a time), 4, 8 or 9 cells (the stretches about
 # the length where the stream turns from a cell at a time to stretches),
 # against the budget a + b * N + c * k of doc/z80.md, k the blocks of 256
-# cells after the first (of 128 for the stream, which takes a count of 256
-# or more in calls of its own, 128 cells each); and from it the cells a frame that fit in the
+# cells after the first (of 127 for the stream, which takes a count of 128
+# or more in calls of its own, 127 cells each); and from it the cells a frame that fit in the
 # vertical blank on any screen, for the caller the examples use (their
 # frame interrupt in crt0.s and frame() in main.c). It exits 1 when a
 # call takes longer than its budget, or when the stream in pieces of 32
@@ -34,7 +34,7 @@ held_attr=80
 # call, the entry and the exit; b a cell that begins a run of each array;
 # c a block of d cells more (sz80's counts, a Z80's: neither entry has
 # the "dec hl" that sz80 counts 7).
-budget_stream="571 195 950 128"
+budget_stream="813 195 1115 127"
 budget_one="241 181 19 256"
 
 work=$(mktemp -d)
@@ -171,7 +171,7 @@ if awk -v r="$ratio" -v m="$target" 'BEGIN { exit !(r <= m) }'; then
     verdict=met
 elif awk -v t="$t_attr" -v n=$cells -v m="$held_attr" 'BEGIN { exit !(t <= m * n) }'; then
     verdict=MISSED
-    why="tilecut_stream_io2_attr in pieces of 32 cells: $ratio times tilecut_stream_io2, not $target: besides tilecut_stream_io2's loop, each call reads and stores a second state and looks at every flags byte it covers (about 560 T-states a call of 32 that one stretch of flags covers), and each change of flags within a call costs a stretch more (about 450) or the cells a cell at a time; held to at most $held_attr a cell"
+    why="tilecut_stream_io2_attr in pieces of 32 cells: $ratio times tilecut_stream_io2, not $target; held to at most $held_attr a cell"
 else
     verdict=MISSED
     missed=1

@@ -16,11 +16,6 @@ _tilecut_stream_io2::
         dec     e
         jr      nz,89$          ; 256 or more: in pieces
         ld      a,b
-        ; tilecut_stream_io2_attr comes in here for each stretch of cells
-        ; with one flags byte: A = the count (1 to 255), C = port, D = high,
-        ; HL = s, the stack [return address]. The return leaves HL = s and
-        ; C = port, and the alternate registers as they were.
-tilecut_stream_io2_core == .
         sub     #4
         ld      e,a             ; count - 4
         push    de              ; D = high, E = count - 4
@@ -33,7 +28,14 @@ tilecut_stream_io2_core == .
         ld      b,(hl)          ; left
         ex      (sp),hl         ; H = high, L = count - 4; s + 3 kept
         jp      m,87$           ; below 4, or above 131 (the sub's flags)
-        FAST    PUT_IO2_H, PUT_IO2_H, l, LINK_NONE, 1
+        ; tilecut_stream_io2_attr comes in here (or at 35$, for a count
+        ; below 4) for the last stretch of a call, its cells with one flags
+        ; byte: A = the cut run's cell, B = its cells left, L = the count
+        ; (1 to 127) less 4, H = the flags, DE = src, C = port, and the
+        ; stack [s + 3][return address].
+tilecut_stream_io2_fast == .
+        FAST    PUT_IO2_H, PUT_IO2_H, l, LINK_NONE, 1, 0
+tilecut_stream_io2_few == 35$
 87$:    jp      c,35$           ; below 4: the state is read
         ld      a,l             ; 132 to 255: the count and s back
         add     a,#4

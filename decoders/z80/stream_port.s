@@ -24,7 +24,7 @@ _tilecut_stream_port::
         inc     hl
         ld      b,(hl)          ; left
         ex      (sp),hl         ; HL = port; s + 3 kept for the exit
-        FAST    PUT_PORT, PUT_PORT, c, LINK_NONE, 0
+        FAST    PUT_PORT, PUT_PORT, c, LINK_NONE, 0, 0
         ; Below 4: the same state read, into the last-cells loop.
 87$:    jr      nc,86$
         push    de

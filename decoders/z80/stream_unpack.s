@@ -24,7 +24,7 @@ _tilecut_stream_unpack::
         inc     hl
         ld      b,(hl)          ; left
         ex      (sp),hl         ; HL = dst; s + 3 kept for the exit
-        FAST    PUT_RAM, PUT_RAM, c, LINK_NONE, 0
+        FAST    PUT_RAM, PUT_RAM, c, LINK_NONE, 0, 0
         ; Below 4: the same state read, into the last-cells loop.
 87$:    jr      nc,86$
         push    de
