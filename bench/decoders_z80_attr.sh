@@ -34,7 +34,7 @@ held_attr=80
 # call, the entry and the exit; b a cell that begins a run of each array;
 # c a block of d cells more (sz80's counts, a Z80's: neither entry has
 # the "dec hl" that sz80 counts 7).
-budget_stream="813 195 1115 127"
+budget_stream="1110 195 1115 127"
 budget_one="241 181 19 256"
 
 work=$(mktemp -d)
@@ -202,25 +202,32 @@ family() {
 }
 echo
 echo "Worst case of a call of N cells (the tiles in runs of R cells, the flags in runs of F, from a fresh"
-echo "start), T-states from the call to after the ret, against a + b * N + c * k, k = ceil(N / d) - 1 (the
+echo "start or after a first call of some cells), T-states from the call to after the ret, against a + b * N + c * k, k = ceil(N / d) - 1 (the
 stream's a b c d: $budget_stream, the one-shot's: $budget_one):"
 echo
-echo "| decoder | R | F | N | T-states | a + b * N + c * k | target |"
-echo "|---|---:|---:|---:|---:|---:|---|"
-for case in "stream 1 1" "stream 2 1" "stream 1 4" "stream 1 8" "stream 1 9" "one 1 1"; do
+echo "| decoder | R | F | after | N | T-states | a + b * N + c * k | target |"
+echo "|---|---:|---:|---:|---:|---:|---:|---|"
+for case in "stream 1 1 0" "stream 2 1 0" "stream 1 4 0" "stream 1 8 0" "stream 1 9 0" \
+    "stream 1 5 4" "stream 1 5 3" "stream 2 5 4" "stream 1 9 7" "stream 1 2 1" "one 1 1 0"; do
     # shellcheck disable=SC2086
     set -- $case
     entry=$1
+    pre=$4
     family "$2" "$3"
-    runs="$2 | $3"
+    runs="$2 | $3 | $4"
     # shellcheck disable=SC2086
     if [ $entry = stream ]; then set -- $budget_stream; else set -- $budget_one; fi
     a=$1 b=$2 c=$3 d=$4
     ns="1 2 3 4 32 127 128 255 256 257 512 768 1000"
-    [ "$runs" = "1 | 1" ] || ns="32 127 1000"
+    [ "$runs" = "1 | 1 | 0" ] || ns="32 127 1000"
+    [ "$pre" = 0 ] || ns="1 2 3 5 9 32"
     for n in $ns; do
         {
             prologue worst worst_attr
+            if [ "$pre" != 0 ]; then
+                printf '        ld hl,#%d\n        push hl\n        ld a,#0xbe\n        push af\n        inc sp\n' "$pre"
+                printf '        ld de,#_a\n        ld hl,#_s\n        call _tilecut_stream_io2_attr\n'
+            fi
             echo "bench_begin::"
             if [ $entry = stream ]; then
                 printf '        ld hl,#%d\n        push hl\n        ld a,#0xbe\n        push af\n        inc sp\n' "$n"

@@ -21,13 +21,14 @@
 ; tiles' state in registers; the last, after the flags' state is stored,
 ; through tilecut_stream_io2's own, which stores it and returns to the
 ; caller. Where the flags change within 6 cells, a stretch costs more than
-; it saves, so from there the cells go a cell at a time through IO2_ATTR
-; until the flags begin 8 cells or more of one value.
+; it saves, unless 8 cells or more of one flags byte follow it, so from
+; there the cells go a cell at a time through IO2_ATTR until such 8 begin.
 ;
 ; While stretching, the alternate set holds the flags' place: HL' = its
-; src, D' = the stretch's flags, C' = the cells of the call from the
-; stretch on, B' and E' the scan's counts; the main set the tiles': DE =
-; src, L = the cut run's cell, B = its cells left, and C = port.
+; src, D' = a run of 4 of the stretch's flags, C' = the cells of the call
+; from the stretch on, B' and E' the scan's counts; the main set the
+; tiles': DE = src, L = the cut run's cell, B = its cells left, and C =
+; port.
         .module tilecut_stream_io2_attr
         .include "tilecut_z80.inc"
         .globl  tilecut_stream_io2_fast, tilecut_stream_io2_few
