@@ -19,13 +19,7 @@ _tilecut_stream_io2::
         sub     #4
         ld      e,a             ; count - 4
         push    de              ; D = high, E = count - 4
-        ld      e,(hl)
-        inc     hl
-        ld      d,(hl)          ; DE = src
-        inc     hl
-        ld      a,(hl)          ; cell
-        inc     hl
-        ld      b,(hl)          ; left
+        STATE_READ
         ex      (sp),hl         ; H = high, L = count - 4; s + 3 kept
         jp      m,87$           ; below 4, or above 131 (the sub's flags)
         ; tilecut_stream_io2_attr comes in here (or at 35$, for a count

@@ -54,25 +54,13 @@ _tilecut_stream_io2_attr::
         exx
         ; s's state: DE = src, L = the cut run's cell, B = its cells left;
         ; s + 3 kept for the store
-        ld      e,(hl)
-        inc     hl
-        ld      d,(hl)
-        inc     hl
-        ld      a,(hl)
-        inc     hl
-        ld      b,(hl)
+        STATE_READ
         push    hl
         ld      l,a
         exx
         ; attr's: HL' = src, D' = the cut run's flags, B' = its cells left;
         ; attr + 3 kept for the store
-        ld      e,(hl)
-        inc     hl
-        ld      d,(hl)
-        inc     hl
-        ld      a,(hl)
-        inc     hl
-        ld      b,(hl)
+        STATE_READ
         push    hl
         ex      de,hl
         or      #0xc0
@@ -115,13 +103,7 @@ _tilecut_stream_io2_attr::
         and     #0x3f           ; the flags
         pop     de              ; attr + 3
         ex      de,hl
-        ld      (hl),b
-        dec     hl
-        ld      (hl),a
-        dec     hl
-        ld      (hl),d
-        dec     hl
-        ld      (hl),e
+        STATE_WRITE
         ld      d,a
         ld      a,c
         sub     #4
@@ -307,23 +289,11 @@ _tilecut_stream_io2_attr::
         ld      b,e
         ex      de,hl
         pop     hl              ; attr + 3
-        ld      (hl),b
-        dec     hl
-        ld      (hl),a
-        dec     hl
-        ld      (hl),d
-        dec     hl
-        ld      (hl),e
+        STATE_WRITE
         exx
         ld      a,l
         pop     hl              ; s + 3
-        ld      (hl),b
-        dec     hl
-        ld      (hl),a
-        dec     hl
-        ld      (hl),d
-        dec     hl
-        ld      (hl),e
+        STATE_WRITE
         ret
         ; 128 cells or more: 127 at a time by calls of this entry, the
         ; last of 1 to 127 cells. Main: HL = s, DE = attr, C = port.

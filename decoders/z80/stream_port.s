@@ -16,25 +16,13 @@ _tilecut_stream_port::
         ld      c,a             ; count - 4
         jp      m,87$           ; below 4, or above 131
         push    de              ; port
-        ld      e,(hl)
-        inc     hl
-        ld      d,(hl)          ; DE = src
-        inc     hl
-        ld      a,(hl)          ; cell
-        inc     hl
-        ld      b,(hl)          ; left
+        STATE_READ
         ex      (sp),hl         ; HL = port; s + 3 kept for the exit
         FAST    PUT_PORT, PUT_PORT, c, LINK_NONE, 0, 0
         ; Below 4: the same state read, into the last-cells loop.
 87$:    jr      nc,86$
         push    de
-        ld      e,(hl)
-        inc     hl
-        ld      d,(hl)
-        inc     hl
-        ld      a,(hl)
-        inc     hl
-        ld      b,(hl)
+        STATE_READ
         ex      (sp),hl
         jp      35$
 86$:    inc     c               ; 132 to 255: the count back
